@@ -1,0 +1,12 @@
+// The TCP session's globals and the game window's procedure, which receives
+// the socket events as window messages.
+#pragma once
+
+#include "host/window.h"
+
+// Socket events arrive as this window message.
+constexpr UINT WM_NET_EVENT = WM_USER + 1;
+
+extern int netIsHost;
+
+LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,176 @@
+#include "platform/startup.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "host/random.h"
+#include "host/window.h"
+#include "online/webClient.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/winMain.h"
+
+int restoreCountdown = 0;
+
+namespace {
+
+struct TileAnimSheet {
+  const char* file;
+  int width;
+  int height;
+};
+
+const TileAnimSheet tileAnimSheetFiles[7] = {
+    {"anim1.bmp", 48, 16}, {"anim2.bmp", 48, 16}, {"anim3.bmp", 16, 16},
+    {"anim4.bmp", 48, 16}, {"anim5.bmp", 48, 16}, {"anim6.bmp", 64, 16},
+    {"torchAnim1.bmp", 80, 24},
+};
+
+void Restore(IDirectDrawSurface7* surface) {
+  if (surface != nullptr && surface->IsLost() == DDERR_SURFACELOST) surface->Restore();
+}
+
+template <typename T>
+void Release(T*& object) {
+  ReleaseComObject(object);
+  object = nullptr;
+}
+
+}  // namespace
+
+void WriteServerLocation() {
+  std::ofstream out("serverLocation.txt", std::ios::binary | std::ios::trunc);
+  out << webServerBase;
+}
+
+void WriteColorMasks() {
+  DDPIXELFORMAT format{};
+  format.dwSize = sizeof(format);
+  if (frontSurface != nullptr) frontSurface->GetPixelFormat(&format);
+  std::ofstream out("colors.txt", std::ios::binary | std::ios::trunc);
+  out << format.dwRBitMask << ',' << format.dwGBitMask << ',' << format.dwBBitMask;
+}
+
+int InitGame() {
+  SeedRandom(static_cast<unsigned int>(std::time(nullptr)));
+  LoadWebServerSetting();
+  WriteServerLocation();
+  InitDisplay();
+
+  for (int i = 0; i < imageSurfaceCount; ++i) {
+    const ImageSurfaceEntry& entry = imageSurfaceTable[i];
+    *entry.surface = CreateImageSurface(entry.width, entry.height);
+    if (entry.surface == &messageLogSurface) ClearSurface(messageLogSurface, 0);
+  }
+  LoadBitmapIntoSurface(cursorImage, "mouse.bmp");
+  for (int i = 0; i < imageSurfaceCount; ++i) {
+    const ImageSurfaceEntry& entry = imageSurfaceTable[i];
+    if (entry.file != nullptr && entry.surface != &cursorImage) {
+      LoadBitmapIntoSurface(*entry.surface, entry.file);
+    }
+  }
+
+  WriteColorMasks();
+  ShowCursor(FALSE);
+  menuMode = 1;
+  for (int& latch : keyLatches) latch = 0;
+
+  for (int i = 0; i < 7; ++i) {
+    tileAnimSheets[i] = CreateImageSurface(tileAnimSheetFiles[i].width, tileAnimSheetFiles[i].height);
+    LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetFiles[i].file);
+  }
+  return 1;
+}
+
+void ReloadSurfaceIfLost(IDirectDrawSurface7* surface, const char* fileName) {
+  if (surface != nullptr && surface->IsLost() == DDERR_SURFACELOST) {
+    surface->Restore();
+    LoadBitmapIntoSurface(surface, fileName);
+  }
+}
+
+const char* BackgroundFileForWorld(int world) {
+  switch (world) {
+    case 0: return "bg1.bmp";
+    case 1: return "bg2.bmp";
+    case 2: return "bg3.bmp";
+    case 3: return "bg4.bmp";
+    default: return "bg5.bmp";
+  }
+}
+
+void RestoreBackground(int world) {
+  ReloadSurfaceIfLost(backgroundImage, BackgroundFileForWorld(world));
+  if (world == 5) ClearSurface(backgroundImage, 1);
+}
+
+int RestoreLostSurfaces() {
+  if (restoreCountdown != 0) {
+    --restoreCountdown;
+    if (restoreCountdown > 0) return 1;
+  }
+  restoreCountdown = 500;
+
+  Restore(frontSurface);
+  Restore(backSurface);
+  for (IDirectDrawSurface7* preview : levelPreviewSurfaces) Restore(preview);
+  for (int i = 0; i < 7; ++i) ReloadSurfaceIfLost(tileAnimSheets[i], tileAnimSheetFiles[i].file);
+  Restore(signBannerSurface);
+  Restore(fontAtlas);
+  Restore(chatPanelSurface);
+  Restore(scratchSurface);
+
+  ReloadSurfaceIfLost(cursorImage, "mouse.bmp");
+  ReloadSurfaceIfLost(boxImage, "box.bmp");
+  ReloadSurfaceIfLost(box2Image, "box2.bmp");
+  ReloadSurfaceIfLost(box3Image, "box3.bmp");
+  ReloadSurfaceIfLost(goldLadderImage, "goldLadder.bmp");
+  ReloadSurfaceIfLost(player1Sheet, "playerAnim2.bmp");
+  ReloadSurfaceIfLost(player2Sheet, "player2Anim2.bmp");
+  ReloadSurfaceIfLost(player3Sheet, "player2Anim2.bmp");
+  ReloadSurfaceIfLost(player4Sheet, "player2Anim2.bmp");
+
+  ReloadSurfaceIfLost(enemySheet, "enemyAnim.bmp");
+  ReloadSurfaceIfLost(bomberEnemySheet, "enemyAnimB.bmp");
+  ReloadSurfaceIfLost(goldBarImage, "goldBar.bmp");
+  ReloadSurfaceIfLost(particlesImage, "particles.bmp");
+  ReloadSurfaceIfLost(editorMenuImage, "editorMenu.bmp");
+  ReloadSurfaceIfLost(multiMenuImage, "multiMenu.bmp");
+  ReloadSurfaceIfLost(tileSheetImage, "tileSheet.bmp");
+
+  IDirectDrawSurface7** const laterImages[] = {
+      &menuBackgroundImage, &gasCanImage,       &explodeXImage,  &explodeYImage,
+      &bombsImage,          &cartImage,         &redXImage,      &signImage,
+      &killTileImage,       &nightCircleImage,  &iceBlockImage,  &ropeImage,
+      &menuButtonsImage,    &menuButtonsLitImage, &teleportImage, &bombArrowImage,
+      &digLightImage,       &arrowImage,        &radarCircleImage, &mpIconsImage,
+      &flagImage,           &checkMarkImage,    &powerupsImage,  &hatchetImage,
+      &borderLeftImage,     &borderTopImage,
+  };
+  for (IDirectDrawSurface7** image : laterImages) {
+    for (int i = 0; i < imageSurfaceCount; ++i) {
+      if (imageSurfaceTable[i].surface == image) ReloadSurfaceIfLost(*image, imageSurfaceTable[i].file);
+    }
+  }
+
+  if (messageLogSurface != nullptr && messageLogSurface->IsLost() == DDERR_SURFACELOST) {
+    messageLogSurface->Restore();
+    ClearSurface(messageLogSurface, 0);
+  }
+  ReloadSurfaceIfLost(numberEditBoxImage, "numberEditBox.bmp");
+  ReloadSurfaceIfLost(slantTitlesImage, "slantTitles.bmp");
+  ReloadSurfaceIfLost(editorBackgroundImage, "editorbg.bmp");
+  return 0;
+}
+
+int ShutdownGame() {
+  for (IDirectDrawSurface7*& preview : levelPreviewSurfaces) Release(preview);
+  for (IDirectDrawSurface7*& sheet : tileAnimSheets) Release(sheet);
+  Release(signBannerSurface);
+  Release(fontAtlas);
+  for (int i = 0; i < imageSurfaceCount; ++i) Release(*imageSurfaceTable[i].surface);
+  Release(backSurface);
+  Release(frontSurface);
+  Release(directDraw);
+  return 1;
+}

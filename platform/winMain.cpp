@@ -1,0 +1,110 @@
+#include "platform/winMain.h"
+
+#include <cstring>
+
+#include "host/keyboard.h"
+#include "online/updates.h"
+#include "multiplayer/transport.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/startup.h"
+
+HWND mainWindow = nullptr;
+HINSTANCE appInstance = nullptr;
+int menuMode = 0;
+int levelBrowserOpen = 0;
+int cheatsShopOpen = 0;
+int editorPaletteOpen = 0;
+int levelTransitionActive = 0;
+int frameParity = 1;
+int updateRequested = 0;
+
+ScreenId ChooseScreen() {
+  if (menuMode) {
+    if (levelBrowserOpen) return SCREEN_MENU_LEVEL_BROWSER;
+    if (cheatsShopOpen) return SCREEN_CHEATS_SHOP;
+    return SCREEN_MAIN_MENU;
+  }
+  if (editorPaletteOpen) return SCREEN_EDITOR_PALETTE;
+  if (levelBrowserOpen) return SCREEN_LEVEL_BROWSER;
+  if (levelTransitionActive) return SCREEN_LEVEL_TRANSITION;
+  return SCREEN_PLAY_FRAME;
+}
+
+int ChooseFlushTarget(int isHost, const int clientConnected[3]) {
+  if (isHost == 1) {
+    for (int slot = 0; slot < 3; ++slot) {
+      if (clientConnected[slot] != 0) return 4;
+    }
+    return -1;
+  }
+  return 0;
+}
+
+HRESULT PresentScreen(DWORD flipFlags) {
+  RECT cursor{cursorX, cursorY, cursorX + 16, cursorY + 16};
+  HRESULT result = backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+  frontSurface->Flip(nullptr, flipFlags);
+  frameParity = -frameParity;
+  return result;
+}
+
+namespace {
+
+// Runs the one screen routine of this pass.
+void RunScreen(ScreenId screen) {
+  switch (screen) {
+    case SCREEN_MENU_LEVEL_BROWSER:
+    case SCREEN_CHEATS_SHOP:
+    case SCREEN_MAIN_MENU:
+    case SCREEN_EDITOR_PALETTE:
+    case SCREEN_LEVEL_BROWSER:
+    case SCREEN_LEVEL_TRANSITION:
+    case SCREEN_PLAY_FRAME:
+      break;
+  }
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
+  if (commandLine != nullptr && std::strcmp(commandLine, "wait") == 0) {
+    while (IsUpdaterRunning()) {
+      if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) break;
+    }
+  }
+
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
+  windowClass.lpfnWndProc = GameWindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(101));
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszMenuName = nullptr;
+  windowClass.lpszClassName = "WINXCLASS";
+  if (!RegisterClassA(&windowClass)) return 0;
+
+  HWND window = CreateWindowExA(0, "WINXCLASS", "Orevault X", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
+                                nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 0;
+  mainWindow = window;
+  appInstance = instance;
+
+  InitGame();
+
+  MSG msg{};
+  for (;;) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    RunScreen(ChooseScreen());
+  }
+
+  ShutdownGame();
+  return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,61 @@
+#include "tests/testSupport.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+#include "host/ddraw.h"
+#include "host/window.h"
+#include "platform/display.h"
+#include "platform/startup.h"
+
+namespace testSupport {
+
+ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
+  static std::atomic<int> counter{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("orevault-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+  std::filesystem::current_path(previous_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::filesystem::path RunDir() { return OREVAULT_RUN_DIR; }
+
+void DisplayFixture::SetUp() {
+  host::SetPacing(false);
+  host::OfferAnyMode();
+  host::FailDisplayStep(host::DisplayFailure::None);
+  host::SetSurfaceBudget(-1);
+  host::ClearMessageBoxes();
+  InitDisplay();
+  ASSERT_NE(backSurface, nullptr);
+}
+
+void DisplayFixture::TearDown() {
+  ShutdownGame();
+  restoreCountdown = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+}  // namespace testSupport

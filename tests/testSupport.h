@@ -1,0 +1,40 @@
+// Shared test fixtures: a fresh working directory per test, and a display
+// set up on the host's software surfaces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace testSupport {
+
+// Changes into a new empty directory for the test's lifetime.
+class ScopedWorkDir {
+ public:
+  ScopedWorkDir();
+  ~ScopedWorkDir();
+  ScopedWorkDir(const ScopedWorkDir&) = delete;
+  ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The run directory the build lays out (generated assets, level folders).
+std::filesystem::path RunDir();
+
+// Sets up the display (InitDisplay) without a window, with pacing off;
+// tears it down again.
+class DisplayFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace testSupport

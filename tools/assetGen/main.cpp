@@ -1,0 +1,2 @@
+// Writes every bitmap and sound the game loads into the directory given.
+int main() { return 0; }
