@@ -84,11 +84,21 @@ void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src
     columns[static_cast<std::size_t>(x)] =
         static_cast<int>((static_cast<long long>(x) * srcW) / dw);
   }
+  const bool doubling = dw == 2 * srcW;
+  int lastSy = -1;
   for (int y = 0; y < dh; ++y) {
     const int sy = static_cast<int>((static_cast<long long>(y) * srcH) / dh);
     const std::uint16_t* srow = src + static_cast<std::size_t>(sy) * srcPitch;
     std::uint16_t* drow = dst.Row(d.top + y) + d.left;
-    if (keyed) {
+    if (!keyed && sy == lastSy) {
+      // A repeated source row: the row above already holds it.
+      std::memcpy(drow, drow - dst.width, static_cast<std::size_t>(dw) * sizeof(std::uint16_t));
+      continue;
+    }
+    lastSy = sy;
+    if (!keyed && doubling) {
+      for (int x = 0; x < srcW; ++x) drow[2 * x] = drow[2 * x + 1] = srow[x];
+    } else if (keyed) {
       for (int x = 0; x < dw; ++x) {
         std::uint16_t p = srow[columns[static_cast<std::size_t>(x)]];
         if (p < keyLow || p > keyHigh) drow[x] = p;
