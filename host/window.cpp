@@ -214,6 +214,12 @@ BOOL PtInRect(const RECT* rect, POINT point) {
          point.y < rect->bottom;
 }
 
+void host::SimulateWindowClose() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 const std::vector<host::MessageBoxRecord>& host::MessageBoxesShown() { return W().boxes; }
 void host::ClearMessageBoxes() { W().boxes.clear(); }
 

@@ -108,6 +108,9 @@ struct MessageBoxRecord {
 const std::vector<MessageBoxRecord>& MessageBoxesShown();
 void ClearMessageBoxes();
 
+// Closes the desktop window as the user would (test hook).
+void SimulateWindowClose();
+
 // Drops every queued message and forgets the registered class and window.
 void ResetWindowing();
 
