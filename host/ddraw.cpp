@@ -250,9 +250,11 @@ HRESULT IDirectDrawSurface7::GetDC(HDC* out) {
 
 HRESULT IDirectDrawSurface7::ReleaseDC(HDC released) {
   if (released == nullptr || released != dc) return DDERR_INVALIDPARAMS;
+  // A device context only read from (measuring text) shows nothing new.
+  const bool drew = dc->drew;
   host::DeleteSurfaceDc(dc);
   dc = nullptr;
-  if (primary) host::PresentPrimary(this);
+  if (primary && drew) host::PresentPrimary(this);
   return DD_OK;
 }
 

@@ -66,6 +66,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     return FALSE;
   }
   const HostGdiObject& from = *source->bitmap;
+  dest->drew = true;
   for (int row = 0; row < height; ++row) {
     int sy = sourceY + row;
     int dy = y + row;
@@ -97,6 +98,9 @@ BOOL DeleteDC(HDC dc) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   if (object == nullptr) return FALSE;
+  // Stock objects live for the whole process. A font handle owns nothing
+  // more than itself: its rendered face stays in the text layer's cache.
+  if (object->stock) return TRUE;
   delete object;
   return TRUE;
 }

@@ -19,6 +19,19 @@ struct HostGdiObject {
   std::vector<std::uint32_t> rgb;
   // Font: owned by the text layer.
   void* font = nullptr;
+  // Stock objects live for the whole process; DeleteObject leaves them be.
+  bool stock = false;
+};
+
+// What SaveDC keeps and RestoreDC puts back.
+struct HostDcState {
+  HostGdiObject* fontObject = nullptr;
+  COLORREF textColor = 0;
+  COLORREF backColor = 0x00FFFFFF;
+  int backMode = 2;
+  int graphicsMode = 1;
+  POINT viewportOrg{0, 0};
+  POINT windowOrg{0, 0};
 };
 
 struct HostDeviceContext {
@@ -28,12 +41,21 @@ struct HostDeviceContext {
   COLORREF textColor = 0;
   COLORREF backColor = 0x00FFFFFF;
   int backMode = 2;  // OPAQUE
+  int graphicsMode = 1;  // GM_COMPATIBLE
+  POINT viewportOrg{0, 0};
+  POINT windowOrg{0, 0};
+  std::vector<HostDcState> savedStates;
+  bool drew = false;  // something was drawn through it
 };
 
 namespace host {
 
 HDC CreateSurfaceDc(IDirectDrawSurface7* surface);
 void DeleteSurfaceDc(HDC dc);
+
+// The stock SYSTEM_FONT: what a device context draws with when no font is
+// selected.
+HGDIOBJ StockSystemFont();
 
 // 5:6:5 by truncation of each channel.
 inline std::uint16_t Pixel565(std::uint32_t rgb) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/ddraw.h"
+#include "host/gdiObjects.h"
 #include "host/keyboard.h"
 
 struct HostWindow {
@@ -190,7 +191,9 @@ int ShowCursor(BOOL show) {
 
 HICON LoadIconA(HINSTANCE, const char*) { return nullptr; }
 HCURSOR LoadCursorA(HINSTANCE, const char*) { return nullptr; }
-HGDIOBJ GetStockObject(int) { return nullptr; }
+HGDIOBJ GetStockObject(int which) {
+  return which == SYSTEM_FONT ? host::StockSystemFont() : nullptr;
+}
 
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
   if (rect == nullptr) return FALSE;

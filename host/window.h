@@ -65,6 +65,7 @@ struct PAINTSTRUCT {
 const char* MAKEINTRESOURCEA(int id);
 extern const char* const IDC_ARROW;
 constexpr int BLACK_BRUSH = 4;
+constexpr int SYSTEM_FONT = 13;
 
 BOOL RegisterClassA(const WNDCLASSA* windowClass);
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,

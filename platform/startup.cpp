@@ -8,6 +8,7 @@
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/text.h"
 #include "platform/winMain.h"
 
 int restoreCountdown = 0;
@@ -71,6 +72,7 @@ int InitGame() {
   }
 
   WriteColorMasks();
+  MeasureFontWidths(frontSurface);
   ShowCursor(FALSE);
   menuMode = 1;
   for (int& latch : keyLatches) latch = 0;
@@ -79,6 +81,7 @@ int InitGame() {
     tileAnimSheets[i] = CreateImageSurface(tileAnimSheetFiles[i].width, tileAnimSheetFiles[i].height);
     LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetFiles[i].file);
   }
+  BuildBitmapFont(1);
   return 1;
 }
 
@@ -119,6 +122,7 @@ int RestoreLostSurfaces() {
   Restore(fontAtlas);
   Restore(chatPanelSurface);
   Restore(scratchSurface);
+  BuildBitmapFont(0);
 
   ReloadSurfaceIfLost(cursorImage, "mouse.bmp");
   ReloadSurfaceIfLost(boxImage, "box.bmp");
