@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/ddraw.h"
+#include "host/dinput.h"
 #include "host/gdiObjects.h"
 #include "host/keyboard.h"
 
@@ -99,6 +100,7 @@ void host::PumpEvents() {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    host::InputHandleEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         // Closing the desktop window destroys the game window.

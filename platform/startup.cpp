@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "frontend/controlSettings.h"
 #include "host/random.h"
 #include "host/window.h"
 #include "online/webClient.h"
@@ -72,6 +73,11 @@ int InitGame() {
   }
 
   WriteColorMasks();
+  InitInput();
+  if (joystickEnabled == 1) InitJoystick();
+  // Again after the joystick search, whose clamp of the controller choice
+  // is only for opening it.
+  LoadControlSettings();
   MeasureFontWidths(frontSurface);
   ShowCursor(FALSE);
   menuMode = 1;
@@ -175,6 +181,7 @@ int ShutdownGame() {
   for (int i = 0; i < imageSurfaceCount; ++i) Release(*imageSurfaceTable[i].surface);
   Release(backSurface);
   Release(frontSurface);
+  ShutdownInput();
   Release(directDraw);
   return 1;
 }

@@ -1,0 +1,213 @@
+#include "host/dinput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class HostInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(DirectInputCreateEx(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput7A,
+                                  reinterpret_cast<void**>(&input), nullptr),
+              DI_OK);
+  }
+  void TearDown() override {
+    for (IDirectInputDevice7A* device : devices) device->Release();
+    host::DetachTestJoysticks();
+    input->Release();
+  }
+
+  // Opens joystick `number` of the attached ones as the game does, with
+  // -1000..1000 on `rangedAxes`.
+  IDirectInputDevice7A* OpenJoystickDevice(int number, const std::vector<DWORD>& rangedAxes) {
+    std::vector<DIDEVICEINSTANCEA> found = Enumerate();
+    if (number >= static_cast<int>(found.size())) return nullptr;
+    IDirectInputDevice7A* device = nullptr;
+    input->CreateDeviceEx(found[static_cast<std::size_t>(number)].guidInstance,
+                          IID_IDirectInputDevice7A, reinterpret_cast<void**>(&device), nullptr);
+    if (device == nullptr) return nullptr;
+    devices.push_back(device);
+    device->SetDataFormat(&c_dfDIJoystick2);
+    for (DWORD offset : rangedAxes) {
+      DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), offset, DIPH_BYOFFSET},
+                        -1000, 1000};
+      EXPECT_EQ(device->SetProperty(DIPROP_RANGE, &range.diph), DI_OK);
+    }
+    device->Acquire();
+    return device;
+  }
+
+  std::vector<DIDEVICEINSTANCEA> Enumerate(int stopAfter = 100) {
+    struct Context {
+      std::vector<DIDEVICEINSTANCEA> found;
+      int stopAfter;
+    } context{{}, stopAfter};
+    input->EnumDevices(
+        DIDEVTYPE_JOYSTICK,
+        [](const DIDEVICEINSTANCEA* instance, void* ref) -> BOOL {
+          auto* c = static_cast<Context*>(ref);
+          c->found.push_back(*instance);
+          return static_cast<int>(c->found.size()) < c->stopAfter ? DIENUM_CONTINUE : DIENUM_STOP;
+        },
+        &context, DIEDFL_ATTACHEDONLY);
+    return context.found;
+  }
+
+  DIJOYSTATE2 Read(IDirectInputDevice7A* device) {
+    DIJOYSTATE2 state{};
+    device->Poll();
+    EXPECT_EQ(device->GetDeviceState(sizeof(state), &state), DI_OK);
+    return state;
+  }
+
+  IDirectInput7A* input = nullptr;
+  std::vector<IDirectInputDevice7A*> devices;
+};
+
+TEST_F(HostInputTest, JoysticksAreEnumeratedInOrderWithTheirNames) {
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_GE(host::AttachTestJoystick(("Stick " + std::to_string(i)).c_str(), 2, 4, 1), 0);
+  }
+  std::vector<DIDEVICEINSTANCEA> all = Enumerate();
+  ASSERT_EQ(all.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::string(all[static_cast<std::size_t>(i)].tszProductName),
+              "Stick " + std::to_string(i + 1));
+    EXPECT_EQ(all[static_cast<std::size_t>(i)].dwDevType, DIDEVTYPE_JOYSTICK);
+  }
+  EXPECT_EQ(Enumerate(2).size(), 2u) << "the callback's stop ends the search";
+}
+
+TEST_F(HostInputTest, WithoutJoysticksNothingIsFoundOrOpened) {
+  EXPECT_TRUE(Enumerate().empty());
+  IDirectInputDevice7A* device = reinterpret_cast<IDirectInputDevice7A*>(this);
+  EXPECT_TRUE(FAILED(input->CreateDeviceEx(GUID{0}, IID_IDirectInputDevice7A,
+                                           reinterpret_cast<void**>(&device), nullptr)));
+  EXPECT_EQ(device, nullptr);
+}
+
+TEST_F(HostInputTest, AxesAreScaledToTheRangeSetOrTheDevicesOwn) {
+  int stick = host::AttachTestJoystick("Stick", 5, 4, 1);
+  ASSERT_GE(stick, 0);
+  IDirectInputDevice7A* device =
+      OpenJoystickDevice(0, {DIJOFS_X, DIJOFS_Y, DIJOFS_SLIDER(0), DIJOFS_RZ});
+  ASSERT_NE(device, nullptr);
+
+  struct Case {
+    int raw;
+    LONG ranged;   // X, Y, twist and first slider
+    LONG ownRange; // second slider
+  };
+  for (const Case& c : {Case{-32768, -1000, 0}, Case{0, 0, 32768}, Case{32767, 1000, 65535}}) {
+    SCOPED_TRACE(c.raw);
+    for (int axis = 0; axis < 5; ++axis) host::SetTestJoystickAxis(stick, axis, c.raw);
+    DIJOYSTATE2 state = Read(device);
+    EXPECT_EQ(state.lX, c.ranged);
+    EXPECT_EQ(state.lY, c.ranged);
+    EXPECT_EQ(state.lRz, c.ranged);
+    EXPECT_EQ(state.rglSlider[0], c.ranged);
+    EXPECT_EQ(state.rglSlider[1], c.ownRange);
+    EXPECT_EQ(state.lZ, 0) << "axes the device lacks read 0";
+  }
+}
+
+TEST_F(HostInputTest, HatReadsAsHundredthsOfADegreeClockwiseFromUp) {
+  int stick = host::AttachTestJoystick("Stick", 2, 4, 1);
+  IDirectInputDevice7A* device = OpenJoystickDevice(0, {});
+  ASSERT_NE(device, nullptr);
+  struct Case {
+    int hat;
+    DWORD pov;
+  };
+  const Case cases[] = {
+      {host::HAT_UP, 0},
+      {host::HAT_UP | host::HAT_RIGHT, 4500},
+      {host::HAT_RIGHT, 9000},
+      {host::HAT_DOWN | host::HAT_RIGHT, 13500},
+      {host::HAT_DOWN, 18000},
+      {host::HAT_DOWN | host::HAT_LEFT, 22500},
+      {host::HAT_LEFT, 27000},
+      {host::HAT_UP | host::HAT_LEFT, 31500},
+      {host::HAT_CENTERED, POV_CENTRED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hat);
+    host::SetTestJoystickHat(stick, 0, c.hat);
+    DIJOYSTATE2 state = Read(device);
+    EXPECT_EQ(state.rgdwPOV[0], c.pov);
+    EXPECT_EQ(state.rgdwPOV[1], POV_CENTRED) << "a hat the device lacks is centred";
+  }
+}
+
+TEST_F(HostInputTest, OnlyTheDevicesOwnButtonsCanBePressedAndNever127) {
+  int small = host::AttachTestJoystick("Eight buttons", 2, 8, 0);
+  int large = host::AttachTestJoystick("Many buttons", 2, 128, 0);
+  IDirectInputDevice7A* smallDevice = OpenJoystickDevice(0, {});
+  IDirectInputDevice7A* largeDevice = OpenJoystickDevice(1, {});
+  ASSERT_NE(smallDevice, nullptr);
+  ASSERT_NE(largeDevice, nullptr);
+  for (int i = 0; i < 8; ++i) host::SetTestJoystickButton(small, i, true);
+  for (int i = 0; i < 128; ++i) host::SetTestJoystickButton(large, i, true);
+
+  DIJOYSTATE2 state = Read(smallDevice);
+  for (int i = 0; i < 128; ++i) EXPECT_EQ(state.rgbButtons[i], i < 8 ? 0x80 : 0) << i;
+  state = Read(largeDevice);
+  EXPECT_EQ(state.rgbButtons[126], 0x80);
+  EXPECT_EQ(state.rgbButtons[127], 0) << "127 binds nothing";
+}
+
+TEST_F(HostInputTest, AJoystickIsReadOnlyWhileAcquired) {
+  host::AttachTestJoystick("Stick", 2, 4, 0);
+  IDirectInputDevice7A* device = OpenJoystickDevice(0, {});
+  ASSERT_NE(device, nullptr);
+  device->Unacquire();
+  DIJOYSTATE2 state{};
+  EXPECT_EQ(device->GetDeviceState(sizeof(state), &state), DIERR_NOTACQUIRED);
+  EXPECT_EQ(device->GetDeviceState(sizeof(DIMOUSESTATE), &state), DIERR_INVALIDPARAM);
+}
+
+TEST_F(HostInputTest, MouseReportsMovementSinceTheLastReadAndHeldButtons) {
+  IDirectInputDevice7A* mouse = nullptr;
+  ASSERT_EQ(input->CreateDeviceEx(GUID_SysMouse, IID_IDirectInputDevice7A,
+                                  reinterpret_cast<void**>(&mouse), nullptr),
+            DI_OK);
+  devices.push_back(mouse);
+  mouse->SetDataFormat(&c_dfDIMouse);
+  DIMOUSESTATE state{};
+
+  host::AddMouseMotion(50, 50, 0);  // before the mouse is taken: not counted
+  EXPECT_EQ(mouse->GetDeviceState(sizeof(state), &state), DIERR_NOTACQUIRED);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+
+  host::AddMouseMotion(3, -4, 120);
+  host::AddMouseMotion(2, 1, 120);
+  host::SetMouseButton(0, true);
+  host::SetMouseButton(3, true);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(state.lX, 5);
+  EXPECT_EQ(state.lY, -3);
+  EXPECT_EQ(state.lZ, 240);
+  EXPECT_EQ(state.rgbButtons[0], 0x80);
+  EXPECT_EQ(state.rgbButtons[1], 0);
+  EXPECT_EQ(state.rgbButtons[2], 0);
+  EXPECT_EQ(state.rgbButtons[3], 0x80);
+
+  host::SetMouseButton(0, false);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(state.lX, 0);
+  EXPECT_EQ(state.lY, 0);
+  EXPECT_EQ(state.lZ, 0);
+  EXPECT_EQ(state.rgbButtons[0], 0);
+
+  host::LoseMouse();
+  EXPECT_EQ(mouse->GetDeviceState(sizeof(state), &state), DIERR_INPUTLOST);
+  EXPECT_EQ(mouse->GetDeviceState(sizeof(state), &state), DIERR_NOTACQUIRED);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[3], 0) << "buttons released while away do not stay held";
+}
+
+}  // namespace
