@@ -68,11 +68,11 @@ TEST(WinMainLoop, QuitTakenInAPassEndsTheLoopBeforeAnyScreen) {
   testSupport::ScopedWorkDir dir;
   host::ResetWindowing();
   host::SetPacing(false);
-  int presentsBefore = host::PresentCount();
+  frameParity = 1;
   PostQuitMessage(7);
   char commandLine[] = "Wait";  // not the exact word: no waiting
   EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, SW_SHOW), 7);
-  EXPECT_EQ(host::PresentCount(), presentsBefore);
+  EXPECT_EQ(frameParity, 1);  // no screen presented a frame
   EXPECT_EQ(menuMode, 1);  // start-up ran
   EXPECT_EQ(backSurface, nullptr);  // and shutdown released the display
   host::ResetWindowing();
