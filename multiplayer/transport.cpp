@@ -1,6 +1,7 @@
 #include "multiplayer/transport.h"
 
 int netIsHost = 0;
+int netInGame = 0;
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -8,5 +8,6 @@
 constexpr UINT WM_NET_EVENT = WM_USER + 1;
 
 extern int netIsHost;
+extern int netInGame;  // a multiplayer session is running
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,11 +1,14 @@
 #include "platform/startup.h"
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
 #include "frontend/controlSettings.h"
+#include "frontend/localFiles.h"
 #include "host/random.h"
 #include "host/window.h"
+#include "levels/level.h"
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -80,6 +83,8 @@ int InitGame() {
   LoadControlSettings();
   MeasureFontWidths(frontSurface);
   ShowCursor(FALSE);
+  std::snprintf(level.name, sizeof(level.name), "%s", "Bomb Wars");
+  LoadPlayerInfo();
   menuMode = 1;
   for (int& latch : keyLatches) latch = 0;
 
@@ -147,6 +152,7 @@ int RestoreLostSurfaces() {
   ReloadSurfaceIfLost(editorMenuImage, "editorMenu.bmp");
   ReloadSurfaceIfLost(multiMenuImage, "multiMenu.bmp");
   ReloadSurfaceIfLost(tileSheetImage, "tileSheet.bmp");
+  RestoreBackground(level.world);
 
   IDirectDrawSurface7** const laterImages[] = {
       &menuBackgroundImage, &gasCanImage,       &explodeXImage,  &explodeYImage,

@@ -1,0 +1,3 @@
+#include "game/hud.h"
+
+int recordBannerFrames = 0;

@@ -1,0 +1,3 @@
+#include "game/playFrame.h"
+
+int levelTimerFrames = 0;

@@ -1,0 +1,5 @@
+// State of the play frame shared with the rest of the game.
+#pragma once
+
+// Ticks of the current attempt, counted from the first move.
+extern int levelTimerFrames;

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "tests/testSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Find(const char* pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  EXPECT_EQ(FindClose(search), TRUE);
+  return names;
+}
+
+TEST(FindFiles, MatchesThePatternInCaseInsensitiveOrder) {
+  testSupport::ScopedWorkDir dir;
+  fs::create_directory("levels");
+  for (const char* name : {"b.txt", "a.txt", "A.txt", "C.txt", "c.TXT", "a.txt.bak", "txt", "ab.txt", "notes.md"}) {
+    testSupport::WriteFile(std::string("levels/") + name, "12345");
+  }
+  fs::create_directory("levels/sub.txt");
+  EXPECT_EQ(Find("levels/*.txt"),
+            (std::vector<std::string>{"A.txt", "a.txt", "ab.txt", "b.txt", "C.txt", "sub.txt"}));
+  EXPECT_EQ(Find("levels/?.txt"), (std::vector<std::string>{"A.txt", "a.txt", "b.txt", "C.txt"}));
+  EXPECT_EQ(Find("levels/a*"), (std::vector<std::string>{"a.txt", "a.txt.bak", "ab.txt"}));
+
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA("levels/b.txt", &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(found.nFileSizeLow, 5u);
+  EXPECT_EQ(found.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(FindNextFileA(search, &found), FALSE);
+  FindClose(search);
+  search = FindFirstFileA("levels/sub.txt", &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(found.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+  FindClose(search);
+}
+
+TEST(FindFiles, NoMatchAndAMissingDirectoryGiveAnInvalidHandle) {
+  testSupport::ScopedWorkDir dir;
+  fs::create_directory("empty");
+  testSupport::WriteFile("empty/other.dat", "");
+  WIN32_FIND_DATAA found;
+  EXPECT_EQ(FindFirstFileA("empty/*.txt", &found), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FindFirstFileA("missing/*.txt", &found), INVALID_HANDLE_VALUE);
+  testSupport::WriteFile("here.txt", "");
+  EXPECT_EQ(Find("*.txt"), std::vector<std::string>{"here.txt"});
+}
+
+}  // namespace
