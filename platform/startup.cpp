@@ -12,6 +12,7 @@
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "platform/winMain.h"
 
@@ -61,6 +62,7 @@ int InitGame() {
   LoadWebServerSetting();
   WriteServerLocation();
   InitDisplay();
+  if (soundEnabled == 1) InitSound();
 
   for (int i = 0; i < imageSurfaceCount; ++i) {
     const ImageSurfaceEntry& entry = imageSurfaceTable[i];
@@ -73,6 +75,10 @@ int InitGame() {
     if (entry.file != nullptr && entry.surface != &cursorImage) {
       LoadBitmapIntoSurface(*entry.surface, entry.file);
     }
+  }
+  if (soundEnabled == 1) {
+    coinSound.LoadSound("soundCoins.wav");
+    coinSound.looping = 1;
   }
 
   WriteColorMasks();
@@ -93,6 +99,7 @@ int InitGame() {
     LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetFiles[i].file);
   }
   BuildBitmapFont(1);
+  if (soundEnabled == 1) LoadSoundEffects();
   return 1;
 }
 
@@ -180,6 +187,7 @@ int RestoreLostSurfaces() {
 }
 
 int ShutdownGame() {
+  StopAndReleaseSounds();
   for (IDirectDrawSurface7*& preview : levelPreviewSurfaces) Release(preview);
   for (IDirectDrawSurface7*& sheet : tileAnimSheets) Release(sheet);
   Release(signBannerSurface);
@@ -188,6 +196,7 @@ int ShutdownGame() {
   Release(backSurface);
   Release(frontSurface);
   ShutdownInput();
+  Release(directSound);
   Release(directDraw);
   return 1;
 }
