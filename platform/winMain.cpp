@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frontend/mainMenu.h"
 #include "host/keyboard.h"
 #include "online/updates.h"
 #include "multiplayer/transport.h"
@@ -54,9 +55,11 @@ namespace {
 // Runs the one screen routine of this pass.
 void RunScreen(ScreenId screen) {
   switch (screen) {
+    case SCREEN_MAIN_MENU:
+      RunMainMenu();
+      break;
     case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_CHEATS_SHOP:
-    case SCREEN_MAIN_MENU:
     case SCREEN_EDITOR_PALETTE:
     case SCREEN_LEVEL_BROWSER:
     case SCREEN_LEVEL_TRANSITION:

@@ -1,0 +1,3 @@
+#include "game/actor.h"
+
+ActorRecord players[4] = {};
