@@ -19,8 +19,8 @@ import sys
 # Tile-sheet pictures per world: diggable brick, undiggable stone, monkey
 # bar and ladder (the ladder of worlds 2 and 3 is 14, of world 4 is 19).
 PICTURES = {
-    0: {'brick': 7, 'stone': 8, 'bar': 3, 'ladder': 2},    # forest
-    1: {'brick': 6, 'stone': 21, 'bar': 9, 'ladder': 2},   # underground
+    0: {'brick': 1, 'stone': 5, 'bar': 3, 'ladder': 2},    # forest
+    1: {'brick': 7, 'stone': 8, 'bar': 9, 'ladder': 2},    # underground
     5: {'brick': 23, 'stone': 24, 'bar': 25, 'ladder': 2}, # classic
 }
 
