@@ -155,6 +155,14 @@ void host::ForgetSurface(IDirectDrawSurface7* surface) {
   if (p.pendingFront == surface) p.pendingFront = nullptr;
 }
 
+void host::DetachPresenter() {
+  Presenter& p = P();
+  if (p.texture != nullptr) SDL_DestroyTexture(p.texture);
+  if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
+  p.texture = nullptr;
+  p.renderer = nullptr;
+}
+
 void host::SetPacing(bool on) { P().pacing = on; }
 bool host::PacingOn() { return P().pacing; }
 int host::PresentCount() { return P().presents; }

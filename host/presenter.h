@@ -22,6 +22,9 @@ bool WaitForBackBuffer(IDirectDrawSurface7* surface, bool wait);
 
 void ForgetSurface(IDirectDrawSurface7* surface);
 
+// Drops the renderer before its window goes away.
+void DetachPresenter();
+
 // Milliseconds of the steady clock since the first call.
 double NowMs();
 // Sleeps until the steady clock reaches `ms`.

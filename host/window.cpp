@@ -14,6 +14,7 @@
 #include "host/dinput.h"
 #include "host/gdiObjects.h"
 #include "host/keyboard.h"
+#include "host/presenter.h"
 
 struct HostWindow {
   WNDPROC proc = nullptr;
@@ -85,6 +86,7 @@ BOOL DestroyWindow(HWND window) {
   Windowing& w = W();
   if (window != &w.window || !w.windowExists) return FALSE;
   w.window.proc(window, WM_DESTROY, 0, 0);
+  host::DetachPresenter();
   if (w.window.sdl != nullptr) SDL_DestroyWindow(w.window.sdl);
   w.window.sdl = nullptr;
   w.windowExists = false;
@@ -230,6 +232,7 @@ void host::ClearMessageBoxes() { W().boxes.clear(); }
 
 void host::ResetWindowing() {
   Windowing& w = W();
+  host::DetachPresenter();
   if (w.windowExists && w.window.sdl != nullptr) SDL_DestroyWindow(w.window.sdl);
   w.window = HostWindow{};
   w.windowExists = false;
