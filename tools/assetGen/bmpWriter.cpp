@@ -2,19 +2,13 @@
 
 #include <cstdint>
 #include <fstream>
+
+#include "tools/assetGen/bytes.h"
 #include <vector>
 
 namespace assetGen {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 bool LandsOnKey(Rgb c) { return c.r < 8 && c.g < 4 && c.b < 8; }
 
