@@ -1,3 +1,4 @@
 #include "game/playFrame.h"
 
 int levelTimerFrames = 0;
+int playMode = 0;

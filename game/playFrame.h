@@ -3,3 +3,6 @@
 
 // Ticks of the current attempt, counted from the first move.
 extern int levelTimerFrames;
+
+// 1 playing, 2 editing in the level, 3 the level's intro.
+extern int playMode;

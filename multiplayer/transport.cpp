@@ -2,6 +2,7 @@
 
 int netIsHost = 0;
 int netInGame = 0;
+int playerWaitsInLobby[4] = {};
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -9,5 +9,8 @@ constexpr UINT WM_NET_EVENT = WM_USER + 1;
 
 extern int netIsHost;
 extern int netInGame;  // a multiplayer session is running
+// Per player slot: a client was accepted while no lobby was shown and waits
+// to be welcomed.
+extern int playerWaitsInLobby[4];
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

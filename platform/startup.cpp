@@ -6,9 +6,13 @@
 
 #include "frontend/controlSettings.h"
 #include "frontend/localFiles.h"
+#include "game/actor.h"
+#include "game/playFrame.h"
 #include "host/random.h"
 #include "host/window.h"
 #include "levels/level.h"
+#include "multiplayer/transport.h"
+#include "online/login.h"
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -89,16 +93,24 @@ int InitGame() {
   LoadControlSettings();
   MeasureFontWidths(frontSurface);
   ShowCursor(FALSE);
+  for (int slot = 1; slot < 4; ++slot) {
+    players[slot].connected = 0;
+    players[slot].state = 0;
+  }
+  ReadLastLoginName();
   std::snprintf(level.name, sizeof(level.name), "%s", "Bomb Wars");
+  playMode = 1;
   LoadPlayerInfo();
   menuMode = 1;
   for (int& latch : keyLatches) latch = 0;
+  for (int& waits : playerWaitsInLobby) waits = 0;
 
   for (int i = 0; i < 7; ++i) {
     tileAnimSheets[i] = CreateImageSurface(tileAnimSheetFiles[i].width, tileAnimSheetFiles[i].height);
     LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetFiles[i].file);
   }
   BuildBitmapFont(1);
+  for (ActorRecord& player : players) player.speed = 1;
   if (soundEnabled == 1) LoadSoundEffects();
   return 1;
 }

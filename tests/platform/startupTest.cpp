@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/ddraw.h"
+#include "game/actor.h"
+#include "game/playFrame.h"
+#include "online/login.h"
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/startup.h"
@@ -133,6 +137,33 @@ TEST_F(StartupTest, DamagedBitmapsLeaveTheSurfaceAsItWas) {
   }
   EXPECT_EQ(LoadBitmapIntoSurface(boxImage, "missing.bmp"), 1);
   EXPECT_EQ(boxImage->Row(0)[0], 0x1234);
+}
+
+}  // namespace
+
+namespace {
+
+class LoginNameTest : public StartupTest {};
+
+TEST_F(LoginNameTest, StartUpTakesOnlyTheFirstWordOfTheLastLogin) {
+  loginName[0] = '\0';
+  InitGame();
+  EXPECT_STREQ(loginName, "");  // missing: stays empty, file created empty
+  EXPECT_TRUE(std::filesystem::exists("lastlogin.txt"));
+  EXPECT_EQ(testSupport::ReadFile("lastlogin.txt"), "");
+  EXPECT_EQ(playMode, 1);
+  EXPECT_EQ(players[0].speed, 1);
+  EXPECT_EQ(players[3].speed, 1);
+  ShutdownGame();
+
+  testSupport::WriteFile("lastlogin.txt", "  digger99 and more words\r\n");
+  InitGame();
+  EXPECT_STREQ(loginName, "digger99");
+  ShutdownGame();
+
+  testSupport::WriteFile("lastlogin.txt", std::string(100, 'a'));
+  InitGame();
+  EXPECT_EQ(std::string(loginName), std::string(79, 'a'));
 }
 
 }  // namespace
