@@ -13,10 +13,19 @@ std::array<bool, 256>& Held() {
   return held;
 }
 
-void UpdateModifiers() {
+// SHIFT, CTRL and ALT are held while either of their two keys is. Only a
+// change of one of those keys recomputes them, so other keys leave them be.
+void UpdateModifier(int changedKey) {
   auto& held = Held();
-  held[VK_SHIFT] = held[VK_LSHIFT] || held[VK_RSHIFT];
-  held[VK_CONTROL] = held[VK_LCONTROL] || held[VK_RCONTROL];
+  switch (changedKey) {
+    case VK_LSHIFT:
+    case VK_RSHIFT: held[VK_SHIFT] = held[VK_LSHIFT] || held[VK_RSHIFT]; break;
+    case VK_LCONTROL:
+    case VK_RCONTROL: held[VK_CONTROL] = held[VK_LCONTROL] || held[VK_RCONTROL]; break;
+    case VK_LMENU:
+    case VK_RMENU: held[VK_MENU] = held[VK_LMENU] || held[VK_RMENU]; break;
+    default: break;
+  }
 }
 
 int VirtualKeyOfMouseButton(int button) {
@@ -45,8 +54,8 @@ int host::VirtualKeyOfSdlKey(int key) {
     case SDLK_RSHIFT: return VK_RSHIFT;
     case SDLK_LCTRL: return VK_LCONTROL;
     case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return VK_MENU;
-    case SDLK_RALT: return VK_MENU;
+    case SDLK_LALT: return VK_LMENU;
+    case SDLK_RALT: return VK_RMENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_ESCAPE: return VK_ESCAPE;
@@ -88,7 +97,7 @@ void host::KeyboardHandleEvent(const void* sdlEvent) {
     case SDL_KEYUP: {
       int vk = VirtualKeyOfSdlKey(e.key.keysym.sym);
       if (vk != 0) Held()[vk] = e.type == SDL_KEYDOWN;
-      UpdateModifiers();
+      UpdateModifier(vk);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -115,8 +124,7 @@ SHORT GetAsyncKeyState(int virtualKey) {
 void host::SetKeyHeld(int virtualKey, bool held) {
   if (virtualKey < 0 || virtualKey > 255) return;
   Held()[virtualKey] = held;
-  if (virtualKey == VK_SHIFT || virtualKey == VK_CONTROL) return;
-  UpdateModifiers();
+  UpdateModifier(virtualKey);
 }
 
 void host::ReleaseAllKeys() { Held().fill(false); }

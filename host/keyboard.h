@@ -41,6 +41,8 @@ constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 constexpr int VK_LCONTROL = 0xA2;
 constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
 constexpr int VK_OEM_1 = 0xBA;
 constexpr int VK_OEM_PLUS = 0xBB;
 constexpr int VK_OEM_COMMA = 0xBC;
@@ -64,7 +66,8 @@ void KeyboardHandleEvent(const void* sdlEvent);
 // The virtual key of an SDL key code, 0 for keys the game does not know.
 int VirtualKeyOfSdlKey(int sdlKeycode);
 
-// Test hooks.
+// Test hooks. SHIFT, CTRL and ALT held here stay held until set again or
+// until one of their left or right keys changes.
 void SetKeyHeld(int virtualKey, bool held);
 void ReleaseAllKeys();
 

@@ -1,9 +1,12 @@
 #include "host/dinput.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "host/keyboard.h"
 
 namespace {
 
@@ -208,6 +211,56 @@ TEST_F(HostInputTest, MouseReportsMovementSinceTheLastReadAndHeldButtons) {
   ASSERT_EQ(mouse->Acquire(), DI_OK);
   ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
   EXPECT_EQ(state.rgbButtons[3], 0) << "buttons released while away do not stay held";
+}
+
+// SHIFT, CTRL and ALT as the game reads them, through key events and the
+// test hooks: held while either of their keys is, and not dropped when some
+// other key changes.
+TEST(Keyboard, ModifiersStayHeldWhileEitherOfTheirKeysIs) {
+  struct Step {
+    const char* what;
+    int sdlKey;   // a key event, or 0 for a hook call
+    bool down;
+    int hookKey;  // the key the hook sets
+    bool shift, control, alt;
+  };
+  const Step steps[] = {
+      {"left shift down", SDLK_LSHIFT, true, 0, true, false, false},
+      {"right shift down", SDLK_RSHIFT, true, 0, true, false, false},
+      {"left shift up, right still down", SDLK_LSHIFT, false, 0, true, false, false},
+      {"a letter meanwhile", SDLK_a, true, 0, true, false, false},
+      {"right shift up", SDLK_RSHIFT, false, 0, false, false, false},
+      {"right ctrl down", SDLK_RCTRL, true, 0, false, true, false},
+      {"left alt down", SDLK_LALT, true, 0, false, true, true},
+      {"right alt down", SDLK_RALT, true, 0, false, true, true},
+      {"right alt up, left still down", SDLK_RALT, false, 0, false, true, true},
+      {"left alt up", SDLK_LALT, false, 0, false, true, false},
+      {"right ctrl up", SDLK_RCTRL, false, 0, false, false, false},
+      {"hook: shift held", 0, true, VK_SHIFT, true, false, false},
+      {"hook: a letter", 0, true, 'A', true, false, false},
+      {"a key event", SDLK_b, true, 0, true, false, false},
+      {"hook: ctrl held", 0, true, VK_CONTROL, true, true, false},
+      {"hook: an arrow", 0, true, VK_LEFT, true, true, false},
+      {"hook: shift released", 0, false, VK_SHIFT, false, true, false},
+  };
+  host::ReleaseAllKeys();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.sdlKey != 0) {
+      SDL_Event e{};
+      e.type = step.down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.sym = step.sdlKey;
+      host::KeyboardHandleEvent(&e);
+    } else {
+      host::SetKeyHeld(step.hookKey, step.down);
+    }
+    EXPECT_EQ((GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0, step.shift);
+    EXPECT_EQ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0, step.control);
+    EXPECT_EQ((GetAsyncKeyState(VK_MENU) & 0x8000) != 0, step.alt);
+  }
+  EXPECT_NE(GetAsyncKeyState('A') & 0x8000, 0);
+  EXPECT_NE(GetAsyncKeyState('B') & 0x8000, 0);
+  host::ReleaseAllKeys();
 }
 
 }  // namespace
