@@ -105,7 +105,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    RunScreen(ChooseScreen());
+    // A display whose device, primary or back buffer could not be made
+    // leaves nothing to draw with: no screen runs while the messages ahead
+    // of the quit message that its failure posted are taken.
+    if (backSurface != nullptr) RunScreen(ChooseScreen());
   }
 
   ShutdownGame();

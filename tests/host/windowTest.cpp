@@ -78,4 +78,29 @@ TEST(WinMainLoop, QuitTakenInAPassEndsTheLoopBeforeAnyScreen) {
   host::ResetWindowing();
 }
 
+TEST(WinMainLoop, AFailedDisplayRunsNoScreenWhileMessagesAheadOfTheQuitAreTaken) {
+  // The device, the primary or the back buffer is missing: a message queued
+  // before the failure's quit message (the window closed during start-up)
+  // is still taken first, and no screen may draw in that pass.
+  const host::DisplayFailure fatal[] = {host::DisplayFailure::CreateDevice,
+                                        host::DisplayFailure::PrimarySurface,
+                                        host::DisplayFailure::BackBuffer};
+  for (host::DisplayFailure step : fatal) {
+    testSupport::ScopedWorkDir dir;
+    host::ResetWindowing();
+    host::SetPacing(false);
+    host::FailDisplayStep(step);
+    frameParity = 1;
+    PostMessageA(nullptr, WM_PAINT, 0, 0);
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, SW_SHOW), 0);
+    EXPECT_EQ(frameParity, 1);  // no screen presented a frame
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));  // the quit was taken
+    host::FailDisplayStep(host::DisplayFailure::None);
+    host::ResetWindowing();
+  }
+  host::ClearMessageBoxes();
+}
+
 }  // namespace
