@@ -102,7 +102,7 @@ int InitGame() {
   playMode = 1;
   LoadPlayerInfo();
   menuMode = 1;
-  for (int& latch : keyLatches) latch = 0;
+  for (int i = 0; i < 100; ++i) keyLatches[i] = 0;
   for (int& waits : playerWaitsInLobby) waits = 0;
 
   for (int i = 0; i < 7; ++i) {

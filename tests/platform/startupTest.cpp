@@ -11,6 +11,7 @@
 #include "online/login.h"
 #include "online/webClient.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/startup.h"
 #include "platform/winMain.h"
 #include "tests/testSupport.h"
@@ -147,7 +148,12 @@ class LoginNameTest : public StartupTest {};
 
 TEST_F(LoginNameTest, StartUpTakesOnlyTheFirstWordOfTheLastLogin) {
   loginName[0] = '\0';
+  keyLatches[99] = 1;
+  keyLatches[100] = 1;
   InitGame();
+  EXPECT_EQ(keyLatches[99], 0);  // start-up clears latches 0 to 99 only
+  EXPECT_EQ(keyLatches[100], 1);
+  keyLatches[100] = 0;
   EXPECT_STREQ(loginName, "");  // missing: stays empty, file created empty
   EXPECT_TRUE(std::filesystem::exists("lastlogin.txt"));
   EXPECT_EQ(testSupport::ReadFile("lastlogin.txt"), "");
