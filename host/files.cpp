@@ -44,11 +44,13 @@ bool Matches(const char* pattern, const char* name) {
   return *pattern == '\0';
 }
 
+// Letters are compared as capitals, the way the Windows file system orders
+// a directory: so "_" and "[" come after every letter, not before.
 bool ComesBefore(const FoundFile& a, const FoundFile& b) {
   const std::size_t n = std::min(a.name.size(), b.name.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a.name[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b.name[i]));
+    const int ca = std::toupper(static_cast<unsigned char>(a.name[i]));
+    const int cb = std::toupper(static_cast<unsigned char>(b.name[i]));
     if (ca != cb) return ca < cb;
   }
   if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();

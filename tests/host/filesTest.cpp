@@ -48,6 +48,18 @@ TEST(FindFiles, MatchesThePatternInCaseInsensitiveOrder) {
   FindClose(search);
 }
 
+TEST(FindFiles, LettersSortAsCapitalsSoPunctuationBetweenTheCasesComesAfterThem) {
+  // "[", "_" and "`" lie between the capitals and the small letters: compared
+  // as capitals they follow every letter.
+  testSupport::ScopedWorkDir dir;
+  fs::create_directory("levels");
+  for (const char* name : {"Cave_2.txt", "caveb.txt", "Cave.txt", "cave[.txt", "CaveZ.txt", "cave`.txt"}) {
+    testSupport::WriteFile(std::string("levels/") + name, "");
+  }
+  EXPECT_EQ(Find("levels/*.txt"), (std::vector<std::string>{"Cave.txt", "caveb.txt", "CaveZ.txt", "cave[.txt",
+                                                            "Cave_2.txt", "cave`.txt"}));
+}
+
 TEST(FindFiles, NoMatchAndAMissingDirectoryGiveAnInvalidHandle) {
   testSupport::ScopedWorkDir dir;
   fs::create_directory("empty");
