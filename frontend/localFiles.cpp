@@ -200,8 +200,12 @@ void ReplaceRecordTime(const char* name, std::int32_t newTime) {
     rewritten += entry.name;
     rewritten += LINE_END;
     rewritten += std::to_string(entry.name == wanted ? newTime : entry.time);
-    if (step == ScanStep::LAST_ENTRY) break;  // the rest of its line follows as it was
+    // A time cut off by a tail too long to read keeps that tail and its own
+    // line end; a time that ends the file gets one, so that the next entry
+    // appended cannot run into it.
+    if (step == ScanStep::LAST_ENTRY && pos < text.size()) break;
     rewritten += LINE_END;
+    if (step == ScanStep::LAST_ENTRY) break;
   }
   // Whatever does not form an entry is carried over unchanged.
   rewritten.append(text, pos, std::string::npos);

@@ -176,7 +176,8 @@ TEST_F(LocalFilesTest, ReplacementCarriesOverTextThatIsNoEntry) {
       {"a name line at the end without its time", "Beta\r\n1200\r\nDangling", "Beta\r\n700\r\nDangling"},
       {"a long tail after a time", "Beta\r\n1200 " + std::string(30, 't') + "\r\nAlpha\r\n3\r\n",
        "Beta\r\n700 " + std::string(30, 't') + "\r\nAlpha\r\n3\r\n"},
-      {"a time without a line end", "Beta\r\n1200", "Beta\r\n700"},
+      {"a time without a line end gets one", "Beta\r\n1200", "Beta\r\n700\r\n"},
+      {"a last time without a line end", "Beta\r\n1200\r\nAlpha\r\n3", "Beta\r\n700\r\nAlpha\r\n3\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,6 +216,22 @@ TEST_F(SubmitRecordTimeTest, AFasterTimeReplacesTheRecordWithTheBanner) {
   EXPECT_EQ(recordBannerFrames, 500);
   EXPECT_EQ(ReadFile("my_records.dat"), "Alpha\r\n900\r\nBeta\r\n1100\r\n");
   EXPECT_EQ(ReadFile(TEMP_RECORDS_FILE), "Alpha\r\n900\r\nBeta\r\n1100\r\n");
+}
+
+TEST_F(SubmitRecordTimeTest, AnEntryAppendedAfterAReplacementStaysAnEntryOfItsOwn) {
+  // The last time of the file had no line end: the replacement gives it one,
+  // so the next level's entry is found and its gold banked only once.
+  levelSource = SINGLE_PLAYER;
+  WriteFile("my_recordsS.dat", "Level 01\r\n3000");
+  Complete("Level 01", 2000);
+  level.goldCount = 12;
+  Complete("Level 02", 1500);
+  EXPECT_EQ(ReadFile("my_recordsS.dat"), "Level 01\r\n2000\r\nLevel 02\r\n1500\r\n");
+  std::int32_t time = 0;
+  EXPECT_EQ(LookupRecordTime("Level 02", time), 1);
+  EXPECT_EQ(time, 1500);
+  Complete("Level 02", 1600);
+  EXPECT_EQ(goldAvailable, 12);
 }
 
 TEST_F(SubmitRecordTimeTest, TheFirstCompletionOfACampaignLevelBanksItsGoldOnce) {
