@@ -249,6 +249,7 @@ int RunMainMenu() {
     }
   }
 
-  PresentScreen(0);
+  // The menu does not test the cursor blit.
+  PresentScreen(0, false);
   return 0;
 }

@@ -42,9 +42,10 @@ int ChooseFlushTarget(int isHost, const int clientConnected[3]) {
   return 0;
 }
 
-HRESULT PresentScreen(DWORD flipFlags) {
+HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost) {
   RECT cursor{cursorX, cursorY, cursorX + 16, cursorY + 16};
   HRESULT result = backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+  if (recoverIfLost && result == DDERR_SURFACELOST) RestoreLostSurfaces();
   frontSurface->Flip(nullptr, flipFlags);
   frameParity = -frameParity;
   return result;

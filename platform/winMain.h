@@ -34,9 +34,10 @@ ScreenId ChooseScreen();
 // connection) otherwise.
 int ChooseFlushTarget(int isHost, const int clientConnected[3]);
 
-// The frame contract's last steps for a menu screen: the cursor (keyed),
-// the flip with `flipFlags`, and the parity change. Returns the cursor
-// blit's result.
-HRESULT PresentScreen(DWORD flipFlags);
+// The frame contract's last steps for a screen: the cursor (keyed), with a
+// recovery pass when that blit finds the surfaces lost and `recoverIfLost`
+// is set, the flip with `flipFlags`, and the parity change. Returns the
+// cursor blit's result.
+HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost);
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);

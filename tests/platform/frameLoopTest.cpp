@@ -3,6 +3,7 @@
 #include "host/ddraw.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/startup.h"
 #include "platform/winMain.h"
 #include "tests/testSupport.h"
 
@@ -75,15 +76,26 @@ TEST_F(PresentTest, PresentDrawsTheCursorKeyedAndFlipsParity) {
   cursorX = 100;
   cursorY = 50;
   frameParity = 1;
-  EXPECT_EQ(PresentScreen(0), DD_OK);
+  EXPECT_EQ(PresentScreen(0, true), DD_OK);
   EXPECT_EQ(frameParity, -1);
   // After the flip the picture is on the front surface.
   EXPECT_EQ(frontSurface->Row(50)[100], 0xFFFF);
   EXPECT_EQ(frontSurface->Row(50)[108], 0x1234);
   EXPECT_EQ(frontSurface->Row(49)[100], 0x1234);
-  PresentScreen(0);
+  PresentScreen(0, true);
   EXPECT_EQ(frameParity, 1);
   cursorX = cursorY = 0;
+}
+
+TEST_F(PresentTest, ALostCursorBlitRunsRecoveryOnlyWhenAsked) {
+  cursorImage = CreateImageSurface(16, 16);
+  restoreCountdown = 0;
+  host::LoseAllSurfaces();
+  EXPECT_EQ(PresentScreen(0, false), DDERR_SURFACELOST);
+  EXPECT_EQ(restoreCountdown, 0);  // no pass ran
+  EXPECT_EQ(PresentScreen(0, true), DDERR_SURFACELOST);
+  EXPECT_EQ(restoreCountdown, 500);
+  EXPECT_EQ(backSurface->IsLost(), DD_OK);
 }
 
 }  // namespace
