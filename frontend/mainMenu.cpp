@@ -70,6 +70,9 @@ int ActOnMenuButton(int button) {
     case MENU_BUTTON_JOIN_GAME:
       BeginMenuTransition(MENU_JOIN);
       return 0;
+    case MENU_BUTTON_CHEATS_SHOP:
+      cheatsShopOpen = 1;
+      return 1;
     case MENU_BUTTON_BACK:
       // A running connect attempt keeps the player on the join page.
       if (menuPage == MENU_JOIN && connecting) return 0;
@@ -84,7 +87,6 @@ int ActOnMenuButton(int button) {
     case MENU_BUTTON_NEW_LEVEL:     // the in-game editor
     case MENU_BUTTON_EDIT_LEVEL:    // the level browser and the editor
     case MENU_BUTTON_CONTROLS:      // the controls panel
-    case MENU_BUTTON_CHEATS_SHOP:   // the cheats shop
     default:
       return 0;
   }

@@ -3,6 +3,8 @@
 int netIsHost = 0;
 int netInGame = 0;
 int playerWaitsInLobby[4] = {};
+char hostName[80] = "";
+char hostAddressText[80] = "";
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -12,5 +12,9 @@ extern int netInGame;  // a multiplayer session is running
 // Per player slot: a client was accepted while no lobby was shown and waits
 // to be welcomed.
 extern int playerWaitsInLobby[4];
+// This computer's host name and the dotted text of its address, filled when
+// hosting starts; the hosted-game registration sends them.
+extern char hostName[80];
+extern char hostAddressText[80];
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frontend/cheatsShop.h"
 #include "frontend/mainMenu.h"
 #include "host/keyboard.h"
 #include "online/updates.h"
@@ -59,8 +60,10 @@ void RunScreen(ScreenId screen) {
     case SCREEN_MAIN_MENU:
       RunMainMenu();
       break;
-    case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_CHEATS_SHOP:
+      RunCheatsShop();
+      break;
+    case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_EDITOR_PALETTE:
     case SCREEN_LEVEL_BROWSER:
     case SCREEN_LEVEL_TRANSITION:
