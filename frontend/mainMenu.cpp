@@ -6,6 +6,7 @@
 #include "host/timer.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"
+#include "online/updates.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -238,9 +239,9 @@ int RunMainMenu() {
   }
 
   if (menuPage != MENU_LOBBY) {
-    // No update check exists yet to find a download to offer.
-    switch (DrawUpdateButtons(0, buttonDown)) {
-      case UPDATE_CHOICE_CHECK:  // the update check runs here
+    switch (DrawUpdateButtons(updateAvailable, buttonDown)) {
+      case UPDATE_CHOICE_CHECK:  // blocks this frame while it works
+        CheckForUpdates();
         break;
       case UPDATE_CHOICE_DOWNLOAD:
         updateRequested = 1;

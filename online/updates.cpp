@@ -1,8 +1,72 @@
 #include "online/updates.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "host/process.h"
+#include "host/shell.h"
+#include "host/timer.h"
+#include "levels/textFile.h"
+#include "online/webClient.h"
+
+char serverBase[512] = "";
+int updateAvailable = 0;
+
+void ReadServerLocation() {
+  serverBase[0] = '\0';
+  std::ifstream in;
+  OpenTextForReading(in, "serverLocation.txt");
+  ReadLineLimited(in, serverBase, sizeof(serverBase));
+}
+
+int ReadCurrentVersion() {
+  std::ifstream in;
+  OpenTextForReading(in, "currentversion.txt");
+  int installed = 0;
+  // A file without a number counts as nothing installed.
+  if (!(in >> installed)) installed = 0;
+  return installed;
+}
+
+int CountNewDownloads() {
+  std::ifstream in;
+  OpenTextForReading(in, "newDownloads.txt");
+  // Lines, whatever their length; a last line without a line break counts,
+  // and nothing after a final line break does.
+  int lines = 0;
+  char last = '\n';
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    last = *it;
+    if (last == '\n') ++lines;
+  }
+  if (last != '\n') ++lines;
+  return lines / 2;
+}
+
+void CheckForUpdates() {
+  internetSession = InternetOpenA("Quenmarl", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  downloadBuffer[0] = '\0';
+  ReadServerLocation();
+  const std::string address = std::string(serverBase) + "newDownloadsServer.txt";
+  const int nothingReceived = DownloadToFile(OpenHttpUrl(address.c_str(), false), "newDownloads.txt");
+  if (nothingReceived != 1) {
+    const int installed = ReadCurrentVersion();
+    const int offered = CountNewDownloads();
+    if (offered > installed) {
+      updateAvailable = 1;
+      return;
+    }
+  }
+  updateAvailable = 0;
+  ShowProgressBox("No updates available...");
+  Sleep(2500);
+}
+
+void LaunchUpdater() {
+  ShellExecuteA(nullptr, "open", "Freshgate.exe", nullptr, ".", SW_SHOWNORMAL);
+}
 
 int IsUpdaterProcess(unsigned int processId) {
   char name[260] = "<unknown>";

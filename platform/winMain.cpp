@@ -1,5 +1,6 @@
 #include "platform/winMain.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "frontend/cheatsShop.h"
@@ -116,5 +117,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
   }
 
   ShutdownGame();
+  // The updater starts as the process ends, after everything is released.
+  if (updateRequested == 1) std::atexit(LaunchUpdater);
   return static_cast<int>(msg.wParam);
 }
