@@ -6,6 +6,7 @@
 #include "host/timer.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"
+#include "online/loginPanel.h"
 #include "online/updates.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -224,7 +225,8 @@ int RunMainMenu() {
   }
 
   switch (menuPage) {
-    case MENU_MULTIPLAYER:  // the login panel, at 50 - offset, 250
+    case MENU_MULTIPLAYER:
+      DrawLoginPanel(50 - menuSlideOffset, 250);
       break;
     case MENU_JOIN:
       if (connecting) RunConnectCountdown();

@@ -5,6 +5,7 @@ int netInGame = 0;
 int playerWaitsInLobby[4] = {};
 char hostName[80] = "";
 char hostAddressText[80] = "";
+char playerNames[4][80] = {};
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -16,5 +16,8 @@ extern int playerWaitsInLobby[4];
 // hosting starts; the hosted-game registration sends them.
 extern char hostName[80];
 extern char hostAddressText[80];
+// The players' names by slot; slot 0 is this player, named by the login
+// panel while not logged in.
+extern char playerNames[4][80];
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,9 @@
 
 char loginName[80] = "";
 char loginPassword[80] = "";
+int loggedIn = 0;
+int loginFocus = LOGIN_FOCUS_NONE;
+int loginFailed = 0;
 
 void ReadLastLoginName() {
   std::ifstream in;
@@ -14,4 +17,9 @@ void ReadLastLoginName() {
   std::string word;
   if (!(in >> word) || word.empty()) return;
   CopyText(loginName, sizeof(loginName), word.c_str());
+}
+
+void WriteLastLoginName() {
+  std::ofstream out("lastlogin.txt", std::ios::binary | std::ios::trunc);
+  out << loginName << LINE_END;
 }
