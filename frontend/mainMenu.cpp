@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "frontend/controlSettings.h"
+#include "frontend/controlsPanel.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "host/window.h"
@@ -75,6 +77,11 @@ int ActOnMenuButton(int button) {
     case MENU_BUTTON_CHEATS_SHOP:
       cheatsShopOpen = 1;
       return 1;
+    case MENU_BUTTON_CONTROLS:
+      // The page shows the settings on file, dropping unsaved changes.
+      LoadControlSettings();
+      BeginMenuTransition(MENU_CONTROLS);
+      return 1;
     case MENU_BUTTON_BACK:
       // A running connect attempt keeps the player on the join page.
       if (menuPage == MENU_JOIN && connecting) return 0;
@@ -88,7 +95,6 @@ int ActOnMenuButton(int button) {
     case MENU_BUTTON_HOST_GAME:     // the lobby and the match presets
     case MENU_BUTTON_NEW_LEVEL:     // the in-game editor
     case MENU_BUTTON_EDIT_LEVEL:    // the level browser and the editor
-    case MENU_BUTTON_CONTROLS:      // the controls panel
     default:
       return 0;
   }
@@ -234,7 +240,8 @@ int RunMainMenu() {
       break;
     case MENU_LOBBY:  // the lobby screen
       break;
-    case MENU_CONTROLS:  // the controls panel, at offset + 80, 210
+    case MENU_CONTROLS:
+      DrawJoystickSetupPanel(menuSlideOffset + 80, 210);
       break;
     default:
       break;
