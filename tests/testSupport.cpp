@@ -10,6 +10,7 @@
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 
 namespace testSupport {
 
@@ -56,6 +57,22 @@ void DisplayFixture::TearDown() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
+}
+
+void FontFixture::SetUp() {
+  DisplayFixture::SetUp();
+  for (int& w : glyphWidths) w = 0;
+  MeasureFontWidths(frontSurface);
+  BuildBitmapFont(1);
+  ASSERT_NE(fontAtlas, nullptr);
+}
+
+std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r) {
+  std::vector<std::uint16_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(surface->Row(y)[x]);
+  }
+  return pixels;
 }
 
 }  // namespace testSupport

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "host/winTypes.h"
+
+class IDirectDrawSurface7;
 
 namespace testSupport {
 
@@ -36,5 +42,15 @@ class DisplayFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 };
+
+// DisplayFixture with the glyph widths measured on the front surface and the
+// bitmap font's atlas built.
+class FontFixture : public DisplayFixture {
+ protected:
+  void SetUp() override;
+};
+
+// The pixels of a rectangle of a surface, row by row.
+std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r);
 
 }  // namespace testSupport

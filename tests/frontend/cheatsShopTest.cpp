@@ -45,27 +45,15 @@ void ResetShopState() {
   cursorY = PARK_Y;
 }
 
-std::vector<std::uint16_t> Cut(const IDirectDrawSurface7* surface, const RECT& r) {
-  std::vector<std::uint16_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(surface->Row(y)[x]);
-  }
-  return pixels;
-}
-
 struct Text {
   const char* text;
   int x, y;
 };
 
-class CheatsShopTest : public testSupport::DisplayFixture {
+class CheatsShopTest : public testSupport::FontFixture {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
-    for (int& w : glyphWidths) w = 0;
-    MeasureFontWidths(frontSurface);
-    BuildBitmapFont(1);
-    ASSERT_NE(fontAtlas, nullptr);
+    FontFixture::SetUp();
     // An all-black cursor is transparent, so it hides nothing under test.
     cursorImage = CreateImageSurface(16, 16);
     reference_ = CreateImageSurface(800, 600);
@@ -110,7 +98,7 @@ class CheatsShopTest : public testSupport::DisplayFixture {
                                    std::initializer_list<Text> texts) {
     ClearSurface(reference_, 0);
     for (const Text& t : texts) DrawBitmapText(t.text, t.x, t.y, reference_, 1);
-    if (Cut(surface, area) == Cut(reference_, area)) return ::testing::AssertionSuccess();
+    if (testSupport::CutPixels(surface, area) == testSupport::CutPixels(reference_, area)) return ::testing::AssertionSuccess();
     std::string what;
     for (const Text& t : texts) what += std::string(" \"") + t.text + "\"";
     return ::testing::AssertionFailure() << "area " << area.left << "," << area.top

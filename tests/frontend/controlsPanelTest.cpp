@@ -64,14 +64,6 @@ bool SameSettings(const ControlSettings& a, const ControlSettings& b) {
   return std::memcmp(&a, &b, sizeof(ControlSettings)) == 0;
 }
 
-std::vector<std::uint16_t> Cut(const IDirectDrawSurface7* surface, const RECT& r) {
-  std::vector<std::uint16_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(surface->Row(y)[x]);
-  }
-  return pixels;
-}
-
 struct Text {
   std::string text;
   int x, y;
@@ -99,14 +91,10 @@ void ResetPanelState() {
 
 // The panel on the display with the bitmap font, the mouse and, when a test
 // attaches them, virtual joysticks; every setting starts at its default.
-class ControlsPanelTest : public testSupport::DisplayFixture {
+class ControlsPanelTest : public testSupport::FontFixture {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
-    for (int& w : glyphWidths) w = 0;
-    MeasureFontWidths(frontSurface);
-    BuildBitmapFont(1);
-    ASSERT_NE(fontAtlas, nullptr);
+    FontFixture::SetUp();
     bombArrowImage = CreateImageSurface(8, 8);
     ClearSurface(bombArrowImage, ARROW_PIXEL);
     reference_ = CreateImageSurface(800, 600);
@@ -158,7 +146,7 @@ class ControlsPanelTest : public testSupport::DisplayFixture {
   ::testing::AssertionResult Shows(const RECT& area, std::initializer_list<Text> texts) {
     ClearSurface(reference_, 0);
     for (const Text& t : texts) DrawBitmapText(t.text.c_str(), t.x, t.y, reference_, 1);
-    if (Cut(backSurface, area) == Cut(reference_, area)) return ::testing::AssertionSuccess();
+    if (testSupport::CutPixels(backSurface, area) == testSupport::CutPixels(reference_, area)) return ::testing::AssertionSuccess();
     std::string what;
     for (const Text& t : texts) what += " \"" + t.text + "\"";
     return ::testing::AssertionFailure() << "area " << area.left << "," << area.top

@@ -79,15 +79,8 @@ std::vector<std::string> SplitCrLfLines(const std::string& file) {
   return lines;
 }
 
-class TextTest : public testSupport::DisplayFixture {
+class TextTest : public testSupport::FontFixture {
  protected:
-  void SetUp() override {
-    DisplayFixture::SetUp();
-    for (int& w : glyphWidths) w = 0;
-    MeasureFontWidths(frontSurface);
-    BuildBitmapFont(1);
-    ASSERT_NE(fontAtlas, nullptr);
-  }
   void TearDown() override {
     for (IDirectDrawSurface7* s : surfaces_) ReleaseComObject(s);
     DisplayFixture::TearDown();
