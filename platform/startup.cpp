@@ -7,6 +7,7 @@
 #include "frontend/controlSettings.h"
 #include "frontend/localFiles.h"
 #include "game/actor.h"
+#include "game/particles.h"
 #include "game/playFrame.h"
 #include "host/random.h"
 #include "host/window.h"
@@ -24,16 +25,23 @@ int restoreCountdown = 0;
 
 namespace {
 
+// A tile animation's sheet and the strip it holds.
 struct TileAnimSheet {
   const char* file;
   int width;
   int height;
+  int frameWidth;
+  int frameHeight;
+  int frameCount;
+  int delay;
+  int pingPong;
 };
 
 const TileAnimSheet tileAnimSheetFiles[7] = {
-    {"anim1.bmp", 48, 16}, {"anim2.bmp", 48, 16}, {"anim3.bmp", 16, 16},
-    {"anim4.bmp", 48, 16}, {"anim5.bmp", 48, 16}, {"anim6.bmp", 64, 16},
-    {"torchAnim1.bmp", 80, 24},
+    {"anim1.bmp", 48, 16, 16, 16, 3, 10, 0},      {"anim2.bmp", 48, 16, 16, 16, 3, 10, 0},
+    {"anim3.bmp", 16, 16, 16, 16, 1, 10, 0},      {"anim4.bmp", 48, 16, 16, 16, 3, 10, 0},
+    {"anim5.bmp", 48, 16, 16, 16, 3, 10, 0},      {"anim6.bmp", 64, 16, 16, 16, 4, 4, 0},
+    {"torchAnim1.bmp", 80, 24, 16, 24, 5, 7, 1},
 };
 
 void Restore(IDirectDrawSurface7* surface) {
@@ -99,18 +107,33 @@ int InitGame() {
   }
   ReadLastLoginName();
   std::snprintf(level.name, sizeof(level.name), "%s", "Bomb Wars");
+  for (EnemyRecord& enemy : enemies) enemy.respawnTicks = 0;
   playMode = 1;
   LoadPlayerInfo();
   menuMode = 1;
   for (int i = 0; i < 100; ++i) keyLatches[i] = 0;
   for (int& waits : playerWaitsInLobby) waits = 0;
 
+  for (TileAnimation& animation : tileAnimations) {
+    animation.step = 1;
+    animation.pingPong = 0;
+  }
   for (int i = 0; i < 7; ++i) {
+    const TileAnimSheet& strip = tileAnimSheetFiles[i];
+    TileAnimation& animation = tileAnimations[i];
+    animation.frame = 0;
+    animation.sheet = i;
+    animation.width = strip.frameWidth;
+    animation.height = strip.frameHeight;
+    animation.frameCount = strip.frameCount;
+    animation.delay = strip.delay;
+    animation.pingPong = strip.pingPong;
     tileAnimSheets[i] = CreateImageSurface(tileAnimSheetFiles[i].width, tileAnimSheetFiles[i].height);
     LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetFiles[i].file);
   }
   BuildBitmapFont(1);
   for (ActorRecord& player : players) player.speed = 1;
+  for (EnemyRecord& enemy : enemies) enemy.speed = 1;
   if (soundEnabled == 1) LoadSoundEffects();
   return 1;
 }
@@ -163,6 +186,11 @@ int RestoreLostSurfaces() {
   ReloadSurfaceIfLost(player2Sheet, "player2Anim2.bmp");
   ReloadSurfaceIfLost(player3Sheet, "player2Anim2.bmp");
   ReloadSurfaceIfLost(player4Sheet, "player2Anim2.bmp");
+  // Each player's own skin again, lost or not.
+  LoadPlayer1Skin(players[0].colour);
+  LoadPlayer2Skin(players[1].colour);
+  LoadPlayer3Skin(players[2].colour);
+  LoadPlayer4Skin(players[3].colour);
 
   ReloadSurfaceIfLost(enemySheet, "enemyAnim.bmp");
   ReloadSurfaceIfLost(bomberEnemySheet, "enemyAnimB.bmp");
