@@ -1,5 +1,6 @@
-// The record of every moving character of a level, player or enemy, and the
-// four player slots.
+// The record of every moving character of a level, player or enemy, the
+// four player slots and the eight enemy slots, the contact probe every
+// movement rule consults, the player skins and the radar circle.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,24 @@ enum PowerupKind {
   POWERUP_INVINCIBLE = 2,
   POWERUP_MEGA_BOMBS = 3,
   POWERUP_TURBO = 4,
+};
+
+// Marks of an enemy's route-search grid.
+enum GridMark {
+  GRID_VISITED = 0,  // entered in this search
+  GRID_OPEN = 1,     // may be entered
+  GRID_BLOCKED = 2,  // blocked by another enemy; left out of the next search
+};
+
+// What an actor's box meets where it stands. There is no code 6.
+enum ContactCode {
+  CONTACT_NONE = 0,
+  CONTACT_SOLID = 1,
+  CONTACT_LADDER = 2,
+  CONTACT_BAR = 3,
+  CONTACT_ENEMY = 4,
+  CONTACT_ICE_BLOCK = 5,
+  CONTACT_OBSTACLE = 7,  // a cart, or an enemy touching player slot 0
 };
 
 // Field comments starting "player" or "enemy" apply to that kind only.
@@ -76,7 +95,57 @@ struct ActorRecord {
   std::int32_t idleFrames;
   std::int32_t idleFramesShadow;
   std::int32_t searchGrid[40][30];  // enemy: route-search mark per cell, [column][row]
+
+  // What the 16 x 16 box at (x, y) meets, first match wins: another active
+  // enemy (for enemies), an enemy or a cart (for player slot 0), an ice
+  // block, a solid, ladder or bar cell. The local player holding Down also
+  // sees a ladder right under its feet. Changes nothing.
+  ContactCode ProbeActorContact() const;
 };
 
+// An enemy slot: the common record, then the route finder's tail.
+struct EnemyRecord : ActorRecord {
+  std::int32_t respawnTicks;    // frames since the enemy was killed
+  std::int32_t targetCol;       // goal cell of the route search
+  std::int32_t targetRow;
+  std::int32_t searchFinished;  // the running search has ended
+  PathNode* pathHead;           // root of the route chain; owned
+  PathNode* pathCursor;         // where a fresh search starts: the root
+  PathNode* resumeNode;         // where a suspended search resumes
+  std::uint32_t searchStart;    // millisecond clock when the search began
+
+  EnemyRecord() { ConstructEnemy(); }
+  ~EnemyRecord() { DestroyEnemy(); }
+  // No route, no search running, every cell open.
+  void ConstructEnemy();
+  // Nothing: the route chain is left to the end of the process.
+  void DestroyEnemy();
+};
+
+constexpr int PLAYER_COUNT = 4;
+constexpr int ENEMY_COUNT = 8;
+
 // Slot 0 is the single player and the host. Zero-filled at start.
-extern ActorRecord players[4];
+extern ActorRecord players[PLAYER_COUNT];
+// Built by the enemy constructor at program start.
+extern EnemyRecord enemies[ENEMY_COUNT];
+
+// The slot 0-7 of an enemy record, -1 for any other record.
+int EnemySlotIndex(const ActorRecord& record);
+
+// The skin pictures by colour number 0-15.
+constexpr int SKIN_COUNT = 16;
+extern const char* const playerSkinFiles[SKIN_COUNT];
+
+// Load a skin's picture into the sheet of player slot 0, 1, 2 or 3. A skin
+// outside 0-15 loads nothing and the sheet keeps its picture.
+void LoadPlayer1Skin(int skin);
+void LoadPlayer2Skin(int skin);
+void LoadPlayer3Skin(int skin);
+void LoadPlayer4Skin(int skin);
+
+// Draws the 32 x 32 frame of the radar circle in `row` (0 local player,
+// 1 invincible, 2 invisible or CTRL held) at the shared animation frame,
+// centred on the 16 x 16 box at (x, y) of the field on the back buffer.
+// Clipped at the top, left and right of the field.
+void DrawRadarCircle(int x, int y, int row);

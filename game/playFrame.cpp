@@ -2,3 +2,4 @@
 
 int levelTimerFrames = 0;
 int playMode = 0;
+int animFrame = 0;

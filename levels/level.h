@@ -99,6 +99,13 @@ struct LevelRecord {
   void ReadLevelGrid(std::istream& in, void (*convertMarker)(LevelRecord& record, int column, int row));
   // The keyword loop: NEXTMAP, HELPSIGN, NIGHTTIME and WORLD lines.
   void ReadLevelKeywords(std::istream& in);
+
+  // Starts a new, empty level in the editor: frees the enemies and the
+  // entity tables a level places, empties the help signs and clears rows
+  // 0-29 of the picture, type and hole grids. The cell flags, row 30, the
+  // players and what is in flight (blasts, particles, hatchets, the power-up
+  // item, the flag) are left alone.
+  void ResetLevelEntities();
 };
 
 // One help sign of the live level.

@@ -2,6 +2,7 @@
 
 int netIsHost = 0;
 int netInGame = 0;
+int localPlayerIndex = 0;
 int playerWaitsInLobby[4] = {};
 char hostName[80] = "";
 char hostAddressText[80] = "";

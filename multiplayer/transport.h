@@ -9,6 +9,7 @@ constexpr UINT WM_NET_EVENT = WM_USER + 1;
 
 extern int netIsHost;
 extern int netInGame;  // a multiplayer session is running
+extern int localPlayerIndex;  // the player slot this instance steers
 // Per player slot: a client was accepted while no lobby was shown and waits
 // to be welcomed.
 extern int playerWaitsInLobby[4];

@@ -1,0 +1,3 @@
+#include "multiplayer/hills.h"
+
+HillZone hills[HILL_COUNT] = {};
