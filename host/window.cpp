@@ -15,6 +15,7 @@
 #include "host/gdiObjects.h"
 #include "host/keyboard.h"
 #include "host/presenter.h"
+#include "host/winsock.h"
 
 struct HostWindow {
   WNDPROC proc = nullptr;
@@ -96,6 +97,7 @@ BOOL DestroyWindow(HWND window) {
 void* host::SdlWindow() { return W().windowExists ? W().window.sdl : nullptr; }
 
 void host::PumpEvents() {
+  host::PollSockets();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     host::ServiceDisplay();
     return;
