@@ -9,3 +9,9 @@ extern int playMode;
 
 // The shared animation frame 0-3, one step every 8 play frames.
 extern int animFrame;
+
+// A help sign is touched by the local player this frame: cleared before the
+// signs are updated, set by the touched sign.
+extern int helpSignShown;
+// Top of the help-sign banner in the field: -16 hidden, at most 60.
+extern int helpSignBannerY;
