@@ -142,6 +142,9 @@ void RunConnectCountdown() {
   std::snprintf(secondsLeft, sizeof(secondsLeft), "%d", static_cast<int>(10 - elapsed / 1000));
   DrawBitmapTextCentred(secondsLeft, 400, 275, backSurface);
   if (elapsed > 10000 || (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) {
+    // The abandoned attempt is closed before the pause, so that it cannot
+    // complete later and pull the player into a lobby.
+    CloseNetSession();
     DrawBitmapTextCentred("Connection failed...", 400, 300, frontSurface);
     Sleep(1500);
     connecting = 0;

@@ -5,6 +5,7 @@
 
 #include "frontend/cheatsShop.h"
 #include "frontend/mainMenu.h"
+#include "game/actor.h"
 #include "host/keyboard.h"
 #include "online/updates.h"
 #include "multiplayer/transport.h"
@@ -42,6 +43,12 @@ int ChooseFlushTarget(int isHost, const int clientConnected[3]) {
     return -1;
   }
   return 0;
+}
+
+void FlushPassQueue() {
+  const int clientConnected[3] = {players[1].connected, players[2].connected, players[3].connected};
+  const int target = ChooseFlushTarget(netIsHost, clientConnected);
+  if (target >= 0) FlushNetQueue(target);
 }
 
 HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost) {
@@ -114,6 +121,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
     // leaves nothing to draw with: no screen runs while the messages ahead
     // of the quit message that its failure posted are taken.
     if (backSurface != nullptr) RunScreen(ChooseScreen());
+    FlushPassQueue();
   }
 
   ShutdownGame();

@@ -34,6 +34,11 @@ ScreenId ChooseScreen();
 // connection) otherwise.
 int ChooseFlushTarget(int isHost, const int clientConnected[3]);
 
+// The last step of each pass: flushes the multiplayer send queue to the
+// target ChooseFlushTarget picks from netIsHost and the connected flags of
+// player slots 1 to 3, or keeps it (a host with no client connected).
+void FlushPassQueue();
+
 // The frame contract's last steps for a screen: the cursor (keyed), with a
 // recovery pass when that blit finds the surfaces lost and `recoverIfLost`
 // is set, the flip with `flipFlags`, and the parity change. Returns the

@@ -1,0 +1,234 @@
+#include "tests/multiplayer/netTestSupport.h"
+
+#include <cstring>
+
+#include "frontend/mainMenu.h"
+#include "game/actor.h"
+#include "host/timer.h"
+#include "host/window.h"
+#include "multiplayer/transport.h"
+#include "platform/winMain.h"
+
+namespace netTest {
+
+namespace {
+
+std::vector<SeenFrame>& SeenFrames() {
+  static std::vector<SeenFrame> seen;
+  return seen;
+}
+
+void Record(int connection, BYTE kind, const BYTE* payload, DWORD length) {
+  SeenFrames().push_back({connection, kind, Bytes(payload, payload + length)});
+}
+
+sockaddr_in Address(ULONG ip, unsigned short port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = ip;
+  return a;
+}
+
+}  // namespace
+
+Bytes Frame(BYTE kind, const Bytes& payload, long long declaredLength) {
+  const DWORD length =
+      declaredLength >= 0 ? static_cast<DWORD>(declaredLength) : static_cast<DWORD>(payload.size());
+  Bytes frame{kind, static_cast<BYTE>(length), static_cast<BYTE>(length >> 8),
+              static_cast<BYTE>(length >> 16), static_cast<BYTE>(length >> 24)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+Bytes Concat(const std::vector<Bytes>& parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+Bytes Counting(int count, BYTE first) {
+  Bytes bytes(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<BYTE>(first + i);
+  return bytes;
+}
+
+void WatchFrames() { netFrameWatcher = Record; }
+void StopWatching() { netFrameWatcher = nullptr; }
+const std::vector<SeenFrame>& Seen() { return SeenFrames(); }
+void ClearSeen() { SeenFrames().clear(); }
+
+void AppendReceived(int connection, const Bytes& bytes) {
+  if (bytes.empty()) return;
+  ASSERT_LE(recvLength[connection] + static_cast<int>(bytes.size()), NET_RECV_BUFFER_SIZE);
+  std::memcpy(recvBuffer[connection] + recvLength[connection], bytes.data(), bytes.size());
+  recvLength[connection] += static_cast<int>(bytes.size());
+}
+
+void ResetTransport() {
+  netIsHost = 0;
+  netInGame = 0;
+  inLobby = 0;
+  connecting = 0;
+  connectStartTime = 0;
+  mainSocket = INVALID_SOCKET;
+  for (SOCKET& s : clientSockets) s = INVALID_SOCKET;
+  for (int& w : playerWaitsInLobby) w = 0;
+  for (ActorRecord& p : players) p.connected = 0;
+  std::memset(sendQueue, 0, sizeof(sendQueue));
+  sendQueueLength = 0;
+  std::memset(recvBuffer, 0, sizeof(recvBuffer));
+  for (int& n : recvLength) n = 0;
+  hostName[0] = '\0';
+  hostAddressText[0] = '\0';
+  menuPage = MENU_TOP;
+  menuTargetPage = MENU_TOP;
+  menuSlideState = MENU_SLIDE_NONE;
+  menuSlideOffset = 0;
+}
+
+bool DispatchOne() {
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) return true;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int passes) {
+  for (int i = 0; i < passes; ++i) {
+    if (done()) return true;
+    DispatchOne();
+    Sleep(1);
+  }
+  return done();
+}
+
+void PumpFor(int passes) {
+  for (int i = 0; i < passes; ++i) {
+    DispatchOne();
+    Sleep(1);
+  }
+}
+
+RawPeer::RawPeer() {
+  WSADATA data;
+  WSAStartup(MAKEWORD(1, 1), &data);
+}
+
+RawPeer::~RawPeer() {
+  Close();
+  WSACleanup();
+}
+
+void RawPeer::Connect(unsigned short port) {
+  socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_NE(socket_, INVALID_SOCKET);
+  const sockaddr_in a = Address(inet_addr("127.0.0.1"), port);
+  ASSERT_EQ(::connect(socket_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), SOCKET_ERROR);
+  ASSERT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+}
+
+void RawPeer::Listen(unsigned short port) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_NE(listener_, INVALID_SOCKET);
+  const sockaddr_in a = Address(INADDR_ANY, port);
+  ASSERT_EQ(::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+  ASSERT_EQ(::listen(listener_, 5), 0);
+}
+
+bool RawPeer::AcceptOne(int passes) {
+  return PumpUntil(
+      [this] {
+        const SOCKET s = ::accept(listener_, nullptr, nullptr);
+        if (s == INVALID_SOCKET) return false;
+        socket_ = s;
+        return true;
+      },
+      passes);
+}
+
+bool RawPeer::WaitConnected(int passes) {
+  return PumpUntil(
+      [this] {
+        const sockaddr_in a = Address(inet_addr("127.0.0.1"), 2345);
+        ::connect(socket_, reinterpret_cast<const sockaddr*>(&a), sizeof(a));
+        return WSAGetLastError() == WSAEISCONN;
+      },
+      passes);
+}
+
+void RawPeer::Send(const Bytes& bytes) {
+  ASSERT_EQ(SendNetBytes(socket_, bytes.data(), static_cast<int>(bytes.size())),
+            static_cast<int>(bytes.size()));
+}
+
+Bytes RawPeer::ReceiveNow() {
+  Bytes got;
+  char chunk[4096];
+  for (;;) {
+    const int n = ::recv(socket_, chunk, sizeof(chunk), 0);
+    if (n <= 0) break;
+    got.insert(got.end(), chunk, chunk + n);
+  }
+  return got;
+}
+
+Bytes RawPeer::Receive(std::size_t count, int passes) {
+  Bytes got;
+  PumpUntil(
+      [&] {
+        const Bytes more = ReceiveNow();
+        got.insert(got.end(), more.begin(), more.end());
+        return got.size() >= count;
+      },
+      passes);
+  return got;
+}
+
+bool RawPeer::SeesClosed(int passes) {
+  return PumpUntil(
+      [this] {
+        char chunk[256];
+        const int n = ::recv(socket_, chunk, sizeof(chunk), 0);
+        return n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK);
+      },
+      passes);
+}
+
+void RawPeer::Close() {
+  if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  if (listener_ != INVALID_SOCKET) closesocket(listener_);
+  socket_ = listener_ = INVALID_SOCKET;
+}
+
+void NetFixture::SetUp() {
+  host::ResetWindowing();
+  host::ResetSockets();
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = GameWindowProc;
+  windowClass.lpszClassName = "WINXCLASS";
+  ASSERT_TRUE(RegisterClassA(&windowClass));
+  mainWindow = CreateWindowExA(0, "WINXCLASS", "Orevault X", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(mainWindow, nullptr);
+  DisplayFixture::SetUp();
+  host::SetPortVirtualisation(true);
+  ResetTransport();
+  ClearSeen();
+  WatchFrames();
+}
+
+void NetFixture::TearDown() {
+  StopWatching();
+  ClearSeen();
+  ResetTransport();
+  host::ResetSockets();
+  host::SetPortVirtualisation(false);
+  DisplayFixture::TearDown();
+  host::ResetWindowing();
+  mainWindow = nullptr;
+}
+
+}  // namespace netTest
