@@ -1,8 +1,7 @@
-// The message kinds of the multiplayer session and their dispatcher
-// (Part 5.102). Only the dispatcher's entry point stands so far: the
-// transport (multiplayer/transport.h) hands it every complete frame it
-// receives. The kinds, their senders and their receivers are that Part's to
-// build here.
+// The message kinds of the multiplayer session and their dispatcher. Only
+// the dispatcher's entry point stands so far: the transport
+// (multiplayer/transport.h) hands it every complete frame it receives. The
+// kinds, their senders and their receivers are to be built here.
 #pragma once
 
 #include "host/winTypes.h"

@@ -129,9 +129,9 @@ void AcceptClient() {
   clientSockets[slot] = s;
   ClearReceiveBuffer(slot);
   if (inLobby == 1) {
-    // The chat line "A user has connected via WinSock." (AddChatLine, Part
-    // 5.106) and the welcome that marks the slot connected
-    // (WelcomeNewClient, Part 5.103) go here once those Parts are built.
+    // The chat line "A user has connected via WinSock." (AddChatLine) and
+    // the welcome that marks the slot connected (WelcomeNewClient) go here
+    // once the chat and the session messages are built.
   } else {
     playerWaitsInLobby[slot] = 1;
   }

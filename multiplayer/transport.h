@@ -1,4 +1,4 @@
-// The TCP transport of the multiplayer session (Part 5.101): socket start-up
+// The TCP transport of the multiplayer session: socket start-up
 // as host or client, the game window's procedure that takes the socket
 // events, the acceptance of clients into player slots 1 to 3, the frame
 // format, the send queue with its flush, the receive buffers cut into
