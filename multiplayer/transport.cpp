@@ -45,8 +45,8 @@ void ShowSocketError(const char* text, int y) {
   Sleep(ERROR_PAUSE_MS);
 }
 
-// Every socket of the session is set alike. The Part's TCP option 5 is
-// TCP_MAXRT on Windows: a 1-second retransmission limit, which would drop a
+// Every socket of the session is set alike. TCP option 5 with the value 1
+// would be TCP_MAXRT on Windows: a 1-second retransmission limit, dropping a
 // connection at the first stall of a second. What a game that sends its
 // small frames once a pass needs is for them to leave at once, so Nagle's
 // delay is turned off instead.
