@@ -7,6 +7,7 @@
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/keyboard.h"
+#include "levels/editorPalette.h"
 #include "online/updates.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
@@ -71,8 +72,10 @@ void RunScreen(ScreenId screen) {
     case SCREEN_CHEATS_SHOP:
       RunCheatsShop();
       break;
-    case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_EDITOR_PALETTE:
+      RunEditorPalette();
+      break;
+    case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_LEVEL_BROWSER:
     case SCREEN_LEVEL_TRANSITION:
     case SCREEN_PLAY_FRAME:

@@ -1,0 +1,4 @@
+#include "levels/editor.h"
+
+int editorTile = 0;
+int editorBrush = 0;
