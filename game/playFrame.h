@@ -7,6 +7,9 @@ extern int levelTimerFrames;
 // 1 playing, 2 editing in the level, 3 the level's intro.
 extern int playMode;
 
+// Gold pieces still lying or carried, recounted every play frame.
+extern int goldLeft;
+
 // The shared animation frame 0-3, one step every 8 play frames.
 extern int animFrame;
 
