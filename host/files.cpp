@@ -73,7 +73,9 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
   const std::string full(pattern);
   const std::size_t slash = full.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : full.substr(0, slash + 1);
-  const std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
+  std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
+  // "*.*" is the everything pattern: it finds names without a dot too.
+  if (namePattern == "*.*") namePattern = "*";
 
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return INVALID_HANDLE_VALUE;

@@ -24,7 +24,8 @@ inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 // `pattern` is an optional directory ("dir/" or "dir/sub/") followed by a
 // name pattern with '*' (any run of characters) and '?' (one character).
 // Characters other than the wildcards match exactly, case included, so
-// "*.txt" finds "a.txt" but not "a.TXT". Names come in a fixed order:
+// "*.txt" finds "a.txt" but not "a.TXT"; "*.*" finds every name, with or
+// without a dot. Names come in a fixed order:
 // alphabetical without regard to case, letters compared as capitals (so
 // "a_b" follows "aab"), ties in byte order.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found);

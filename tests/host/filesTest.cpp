@@ -34,6 +34,11 @@ TEST(FindFiles, MatchesThePatternInCaseInsensitiveOrder) {
             (std::vector<std::string>{"A.txt", "a.txt", "ab.txt", "b.txt", "C.txt", "sub.txt"}));
   EXPECT_EQ(Find("levels/?.txt"), (std::vector<std::string>{"A.txt", "a.txt", "b.txt", "C.txt"}));
   EXPECT_EQ(Find("levels/a*"), (std::vector<std::string>{"a.txt", "a.txt.bak", "ab.txt"}));
+  // "*.*" is every entry, names without a dot and the directory's own
+  // included.
+  EXPECT_EQ(Find("levels/*.*"),
+            (std::vector<std::string>{".", "..", "A.txt", "a.txt", "a.txt.bak", "ab.txt", "b.txt", "C.txt",
+                                      "c.TXT", "notes.md", "sub.txt", "txt"}));
 
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA("levels/b.txt", &found);
