@@ -9,6 +9,7 @@
 #include "host/random.h"
 #include "host/window.h"
 #include "levels/level.h"
+#include "multiplayer/matchSetup.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/sound.h"
@@ -71,7 +72,18 @@ void GoldPiece::UpdateGoldPiece() {
   if (Touches(Box15(players[0].x, players[0].y), box) && (!InMatch() || netIsHost == 1) &&
       !(InMatch() && players[0].goldLimitFlag == 1)) {
     state = 0;
+    if (IsMatchHost()) {
+      matchStats[0].goldFound += 1;
+      statPopup.ShowStatPopup(3, matchStats[0].goldFound);
+    }
     PlaySoundEffect(SOUND_GOLD);
+  }
+
+  // A cooperative team shares the gold, so nobody stays barred from it.
+  if (playerSetups[0].cooperative == 1) {
+    for (PlayerSetupRecord& setup : playerSetups) {
+      if (setup.goldLimit == -1) setup.goldLimit = 0;
+    }
   }
 
   // The other players collect on the host only.
@@ -79,6 +91,7 @@ void GoldPiece::UpdateGoldPiece() {
     for (int p = 1; p < PLAYER_COUNT; ++p) {
       if (Touches(Box15(players[p].x, players[p].y), box) && players[p].goldLimitFlag != 1) {
         state = 0;
+        matchStats[p].goldFound += 1;
         PlaySoundEffect(SOUND_GOLD);
       }
     }
@@ -113,7 +126,13 @@ void RopePickup::UpdateRopePickup() {
     ActorRecord& player = players[p];
     if (p != 0 && player.connected == 0) continue;
     if (!Touches(Box16(player.x, player.y), box) || player.ropes >= 3) continue;
-    state = 0;
+    if (InMatch() && respawnItems == 1 && playerSetups[0].cooperative == 0) {
+      respawnAt = itemRespawnBase + 800;
+      itemRespawnBase += 200;
+      state = 2;
+    } else {
+      state = 0;
+    }
     player.ropes += 1;
     PlaySoundEffect(SOUND_ITEM);
   }
@@ -217,6 +236,8 @@ void Hatchet::UpdateHatchet() {
       enemy.holeTicks = 0;
       enemy.state = 2;
       EmitDust(enemy.x, enemy.y);
+      matchStats[owner].enemyKills += 1;
+      if (InMatch() && owner == localPlayerIndex) statPopup.ShowStatPopup(1, matchStats[owner].enemyKills);
     }
   }
 

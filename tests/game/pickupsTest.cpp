@@ -13,6 +13,7 @@
 #include "host/dsound.h"
 #include "host/random.h"
 #include "levels/level.h"
+#include "multiplayer/matchSetup.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/sound.h"
@@ -101,6 +102,11 @@ class PickupTest : public testSupport::FontFixture {
     for (Hatchet& h : hatchets) h = Hatchet{};
     powerupItem = PowerupItem{};
     itemRespawnBase = 0;
+    for (MatchStats& stats : matchStats) stats = MatchStats{};
+    for (PlayerSetupRecord& setup : playerSetups) setup = PlayerSetupRecord{};
+    respawnItems = 0;
+    statPopup = StatPopup{};
+    statPopup.y = 480;
     netInGame = 0;
     netIsHost = 0;
     localPlayerIndex = 0;
@@ -267,6 +273,43 @@ TEST_F(PickupTest, OtherPlayersCollectOnTheHostOfAMatchOnly) {
   }
 }
 
+TEST_F(PickupTest, TheHostCountsTheGoldEachPlayerFinds) {
+  Match(true);
+  for (int p = 0; p < PLAYER_COUNT; ++p) {
+    SCOPED_TRACE(p);
+    for (ActorRecord& other : players) other.x = 600;
+    GoldPiece& gold = LyingGold(100, 96);
+    Place(players[p], 100, 96);
+    gold.UpdateGoldPiece();
+    EXPECT_EQ(gold.state, 0);
+    EXPECT_EQ(matchStats[p].goldFound, 1);
+  }
+  // Only the host's own find shows in the popup.
+  EXPECT_EQ(statPopup.icon, 3);
+  EXPECT_EQ(statPopup.value, 1);
+
+  ResetWorld();  // single player counts nothing
+  GoldPiece& gold = LyingGold(100, 96);
+  Place(players[0], 100, 96);
+  gold.UpdateGoldPiece();
+  EXPECT_EQ(gold.state, 0);
+  EXPECT_EQ(matchStats[0].goldFound, 0);
+  EXPECT_EQ(statPopup.y, 480);
+}
+
+TEST_F(PickupTest, ACooperativeMatchLiftsEveryGoldBar) {
+  const int limits[PLAYER_COUNT] = {-1, 5, -1, 0};
+  for (int cooperative : {0, 1}) {
+    SCOPED_TRACE(cooperative);
+    for (int i = 0; i < PLAYER_COUNT; ++i) playerSetups[i].goldLimit = limits[i];
+    playerSetups[0].cooperative = cooperative;
+    LyingGold(100, 96).UpdateGoldPiece();
+    for (int i = 0; i < PLAYER_COUNT; ++i) {
+      EXPECT_EQ(playerSetups[i].goldLimit, cooperative == 1 && limits[i] == -1 ? 0 : limits[i]) << i;
+    }
+  }
+}
+
 TEST_F(PickupTest, GoldTakenByAnEnemyLeavesItToAPlayerInTheSameFrame) {
   // The enemy picks it up, but player 0 standing there too collects it.
   GoldPiece& gold = LyingGold(100, 96);
@@ -393,6 +436,54 @@ TEST_F(PickupTest, EveryConnectedPlayerTouchingARopeTakesOneInTheSameFrame) {
   EXPECT_EQ(players[2].ropes, 1);
   EXPECT_EQ(players[3].ropes, 3);
   EXPECT_EQ(SoundsPlayed(), (std::vector<int>{SOUND_ITEM, SOUND_ITEM}));
+}
+
+TEST_F(PickupTest, WithItemRespawnEachRopeComesBack200FramesLaterThanTheLast) {
+  Match(true);
+  respawnItems = 1;
+  itemRespawnBase = 0;
+  Place(players[0], 320, 240);
+  const int expected[] = {800, 1000, 1200};
+  for (int i = 0; i < 3; ++i) {
+    ropePickups[i] = RopePickup{.state = 1, .x = 320, .y = 240, .respawnAt = 0};
+    ropePickups[i].UpdateRopePickup();
+    EXPECT_EQ(ropePickups[i].state, 2) << i;
+    EXPECT_EQ(ropePickups[i].respawnAt, expected[i]) << i;
+  }
+  EXPECT_EQ(itemRespawnBase, 600);
+  EXPECT_EQ(players[0].ropes, 3);
+
+  // The stagger counts down meanwhile: 100 frames later the next is only 100 behind.
+  itemRespawnBase -= 100;
+  players[0].ropes = 0;
+  ropePickups[3] = RopePickup{.state = 1, .x = 320, .y = 240, .respawnAt = 0};
+  ropePickups[3].UpdateRopePickup();
+  EXPECT_EQ(ropePickups[3].respawnAt, 1300);
+}
+
+TEST_F(PickupTest, RopesAreGoneForGoodOutsideACompetitiveMatchWithRespawn) {
+  struct Case {
+    const char* what;
+    int inMatch, respawn, cooperative;
+  };
+  const Case cases[] = {
+      {"single player with the option left on", 0, 1, 0},
+      {"match without respawn", 1, 0, 0},
+      {"cooperative match", 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWorld();
+    if (c.inMatch) Match(true);
+    respawnItems = c.respawn;
+    playerSetups[0].cooperative = c.cooperative;
+    ropePickups[0] = RopePickup{.state = 1, .x = 320, .y = 240, .respawnAt = 0};
+    Place(players[0], 320, 240);
+    ropePickups[0].UpdateRopePickup();
+    EXPECT_EQ(ropePickups[0].state, 0);
+    EXPECT_EQ(itemRespawnBase, 0);
+    EXPECT_EQ(players[0].ropes, 1);
+  }
 }
 
 // ---- The power-up item ----
@@ -613,6 +704,34 @@ TEST_F(PickupTest, AHatchetKillsEveryActiveEnemyItPassesAndFliesOn) {
   int dust = 0;
   for (const Particle& p : particles) dust += p.state;
   EXPECT_GT(dust, 0);
+}
+
+TEST_F(PickupTest, HatchetKillsCountForTheThrower) {
+  struct Case {
+    const char* what;
+    int inMatch, owner;
+    bool popup;
+  };
+  const Case cases[] = {
+      {"single player", 0, 0, false},
+      {"the host's own hatchet", 1, 0, true},
+      {"a client's hatchet on the host", 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWorld();
+    if (c.inMatch) Match(true);
+    hatchets[0] = Hatchet{.active = 1, .x = 300, .y = 160, .dirRight = 1, .frame = 0, .tick = 0, .owner = c.owner};
+    Place(enemies[0], 302, 160);
+    Place(enemies[1], 310, 160);
+    hatchets[0].UpdateHatchet();
+    EXPECT_EQ(matchStats[c.owner].enemyKills, 2);
+    EXPECT_EQ(statPopup.y < 480, c.popup);
+    if (c.popup) {
+      EXPECT_EQ(statPopup.icon, 1);
+      EXPECT_EQ(statPopup.value, 2);
+    }
+  }
 }
 
 TEST_F(PickupTest, OnAClientAHatchetKillsNobody) {
