@@ -59,6 +59,16 @@ void DisplayFixture::TearDown() {
   }
 }
 
+void StartupFixture::SetUp() { host::SetPacing(false); }
+
+void StartupFixture::TearDown() {
+  ShutdownGame();
+  restoreCountdown = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 void FontFixture::SetUp() {
   DisplayFixture::SetUp();
   for (int& w : glyphWidths) w = 0;

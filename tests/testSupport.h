@@ -43,6 +43,16 @@ class DisplayFixture : public ::testing::Test {
   void TearDown() override;
 };
 
+// For tests that run the whole start-up (InitGame) in a fresh working
+// directory: pacing off; shutdown, the recovery throttle reset and the
+// message queue drained afterwards.
+class StartupFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  ScopedWorkDir dir;
+};
+
 // DisplayFixture with the glyph widths measured on the front surface and the
 // bitmap font's atlas built.
 class FontFixture : public DisplayFixture {

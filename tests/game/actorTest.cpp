@@ -451,22 +451,17 @@ TEST_F(PlayerSkinTest, ASkinOutsideTheTableLoadsNothing) {
   }
 }
 
-class SkinRecoveryTest : public ::testing::Test {
+class SkinRecoveryTest : public testSupport::StartupFixture {
  protected:
   void SetUp() override {
-    host::SetPacing(false);
+    StartupFixture::SetUp();
     CopySkinFiles();
     restoreCountdown = 0;
   }
   void TearDown() override {
     for (ActorRecord& p : players) p = ActorRecord{};
-    ShutdownGame();
-    restoreCountdown = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    StartupFixture::TearDown();
   }
-  testSupport::ScopedWorkDir dir;
 };
 
 TEST_F(SkinRecoveryTest, RecoveryShowsEachPlayersOwnSkinAgain) {

@@ -523,18 +523,7 @@ TEST_F(TileAnimationDrawTest, DrawsTheCurrentFrameFromItsSheetColourKeyed) {
 
 // ---- Start-up values ----
 
-class TileAnimationStartupTest : public ::testing::Test {
- protected:
-  void SetUp() override { host::SetPacing(false); }
-  void TearDown() override {
-    ShutdownGame();
-    restoreCountdown = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-  testSupport::ScopedWorkDir dir;
-};
+class TileAnimationStartupTest : public testSupport::StartupFixture {};
 
 TEST_F(TileAnimationStartupTest, StartUpFillsTheSevenRecords) {
   for (TileAnimation& a : tileAnimations) {

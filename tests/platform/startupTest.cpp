@@ -46,18 +46,7 @@ std::string SolidBmp(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
   return f;
 }
 
-class StartupTest : public ::testing::Test {
- protected:
-  void SetUp() override { host::SetPacing(false); }
-  void TearDown() override {
-    ShutdownGame();
-    restoreCountdown = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-  testSupport::ScopedWorkDir dir;
-};
+class StartupTest : public testSupport::StartupFixture {};
 
 TEST_F(StartupTest, WritesServerLocationAndColorMasksOnEveryStart) {
   testSupport::WriteFile("serverLocation.txt", "old contents that are longer");
