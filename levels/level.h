@@ -106,6 +106,11 @@ struct LevelRecord {
   // players and what is in flight (blasts, particles, hatchets, the power-up
   // item, the flag) are left alone.
   void ResetLevelEntities();
+
+  // One frame's pass over the 40 x 30 cells: holes, kill tiles, the escape
+  // ladder, and the field drawn into backSurface at x 0; then the level
+  // completion test (game/levelPass.cpp).
+  void UpdateAndDrawLevel();
 };
 
 // One help sign of the live level.

@@ -6,6 +6,7 @@
 #include "frontend/cheatsShop.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
+#include "game/levelPass.h"
 #include "host/keyboard.h"
 #include "levels/editorPalette.h"
 #include "online/updates.h"
@@ -75,9 +76,11 @@ void RunScreen(ScreenId screen) {
     case SCREEN_EDITOR_PALETTE:
       RunEditorPalette();
       break;
+    case SCREEN_LEVEL_TRANSITION:
+      levelTransitionActive = RunLevelTransition();
+      break;
     case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_LEVEL_BROWSER:
-    case SCREEN_LEVEL_TRANSITION:
     case SCREEN_PLAY_FRAME:
       break;
   }
