@@ -134,36 +134,6 @@ void LevelRecord::ReadLevelKeywords(std::istream& in) {
   }
 }
 
-void LevelRecord::LoadLevelFile() {
-  for (int c = 0; c < LEVEL_COLUMNS; ++c) tileType[c][LEVEL_ROWS] = SOLID;
-  world = FOREST;
-  goldCount = 0;
-  if (netInGame == 0) nightOn = 0;
-  AppendLoadLog(*this);
-
-  for (HelpSign& sign : helpSigns) {
-    sign.used = 0;
-    sign.text[0] = '\0';
-  }
-  if (this == &level) {
-    recordTime = 0;
-    LookupRecordTime(name, recordTime);
-  }
-  maxPlayerIndex = 0;
-
-  char path[LEVEL_PATH_SIZE];
-  std::ifstream in;
-  if (BuildLevelLoadPath(name, path)) {
-    OpenTextForReading(in, path);
-  } else {
-    in.setstate(std::ios::failbit);  // read as a file that cannot be opened
-  }
-  ReadLevelGrid(in, nullptr);
-  nextMap[0] = '\0';
-  ReadLevelKeywords(in);
-  levelPreviewLoad = 0;
-}
-
 void LevelRecord::WriteLevelFile() {
   if (name[0] == '\0') return;
   char path[LEVEL_PATH_SIZE];

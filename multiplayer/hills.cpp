@@ -1,3 +1,4 @@
 #include "multiplayer/hills.h"
 
 HillZone hills[HILL_COUNT] = {};
+FlagRecord matchFlag = {};

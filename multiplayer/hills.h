@@ -14,3 +14,13 @@ struct HillZone {
 
 constexpr int HILL_COUNT = 2;
 extern HillZone hills[HILL_COUNT];
+
+// The match flag.
+struct FlagRecord {
+  std::int32_t active;
+  std::int32_t x;        // top left of the 16 x 16 flag, field pixels
+  std::int32_t y;
+  std::int32_t carrier;  // -1 none, else player index 0-3
+};
+
+extern FlagRecord matchFlag;
