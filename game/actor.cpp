@@ -114,18 +114,7 @@ ContactCode ActorRecord::ProbeActorContact() const {
   return CONTACT_NONE;
 }
 
-void LevelRecord::ResetLevelEntities() {
-  for (EnemyRecord& enemy : enemies) {
-    enemy.state = 0;
-    enemy.carriesGold = 0;
-  }
-  for (GoldPiece& gold : goldPieces) gold.state = 0;
-  for (Bomb& bomb : bombs) {
-    bomb.state = 0;
-    bomb.wasFalling = 0;
-    bomb.reach = 0;
-    bomb.noFall = 0;
-  }
+void ClearLevelObjects() {
   for (HelpSign& sign : helpSigns) {
     sign.used = 0;
     sign.text[0] = '\0';
@@ -142,6 +131,21 @@ void LevelRecord::ResetLevelEntities() {
   for (RopePickup& rope : ropePickups) rope.state = 0;
   for (Teleport& teleport : teleports) teleport.active = 0;
   for (HillZone& hill : hills) hill.active = 0;
+}
+
+void LevelRecord::ResetLevelEntities() {
+  for (EnemyRecord& enemy : enemies) {
+    enemy.state = 0;
+    enemy.carriesGold = 0;
+  }
+  for (GoldPiece& gold : goldPieces) gold.state = 0;
+  for (Bomb& bomb : bombs) {
+    bomb.state = 0;
+    bomb.wasFalling = 0;
+    bomb.reach = 0;
+    bomb.noFall = 0;
+  }
+  ClearLevelObjects();
   for (int column = 0; column < LEVEL_COLUMNS; ++column) {
     for (int row = 0; row < LEVEL_ROWS; ++row) {
       tileGraphic[column][row] = 0;

@@ -149,3 +149,8 @@ void LoadPlayer4Skin(int skin);
 // centred on the 16 x 16 box at (x, y) of the field on the back buffer.
 // Clipped at the top, left and right of the field.
 void DrawRadarCircle(int x, int y, int row);
+
+// Empties the help signs, gas cans, carts, ice blocks, rope pickups,
+// teleports and hills: the part of a level's objects that both a new level
+// in the editor and a level load clear alike.
+void ClearLevelObjects();

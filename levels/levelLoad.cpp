@@ -148,23 +148,8 @@ void ResetPlayersAndEntities() {
     bomb.reach = 0;
     bomb.noFall = 0;
   }
-  for (HelpSign& sign : helpSigns) {
-    sign.used = 0;
-    sign.text[0] = '\0';
-  }
-  for (GasCan& can : gasCans) can.state = 0;
-  for (Cart& cart : carts) {
-    cart.state = 0;
-    cart.rolling = 0;
-  }
-  for (IceBlock& block : iceBlocks) {
-    block.state = 0;
-    block.underTile = 0;
-  }
-  for (RopePickup& rope : ropePickups) rope.state = 0;
+  ClearLevelObjects();
   ClearParticles();
-  for (Teleport& teleport : teleports) teleport.active = 0;
-  for (HillZone& hill : hills) hill.active = 0;
   for (int& column : spawnColumns) column = 0;
   spawnColumnCount = 0;
 }
