@@ -241,7 +241,10 @@ void SetUpHillAndFlag(const LevelRecord& record) {
       hillGoal = hillGoal || setup.hillCaptureLimit > 0;
       flagGoal = flagGoal || setup.flagTimeLimit > 0;
     }
-    if (hillGoal) hills[0].active = 1;
+    if (hillGoal) {
+      hills[0].active = 1;
+      if (netIsHost == 1 && localPlayerIndex == 0) PlaceHill(level, 0);
+    }
     if (flagGoal) {
       matchFlag.active = 1;
       if (netIsHost == 1 && localPlayerIndex == 0 && spawnColumnCount > 0) {

@@ -1,7 +1,10 @@
-// The king-of-the-hill zones: the record and its table.
+// The king-of-the-hill zones and the match flag: their records, their frame
+// rules and the choice of a hill's site.
 #pragma once
 
 #include <cstdint>
+
+struct LevelRecord;
 
 struct HillZone {
   std::int32_t active;
@@ -10,10 +13,42 @@ struct HillZone {
   std::int32_t awayTicks;  // ticks the owner has been off the hill
   std::int32_t x;          // top left of the 64 x 64 zone, field pixels
   std::int32_t y;
+
+  // One frame of this hill: its outline and bars drawn into backSurface,
+  // the local player's claim, the owner's point counting and the release
+  // after the owner has been away for 750 ticks.
+  void UpdateHillZone();
 };
 
 constexpr int HILL_COUNT = 2;
 extern HillZone hills[HILL_COUNT];
+
+// Ticks off the hill after which an owner loses it.
+constexpr int HILL_AWAY_LIMIT = 750;
+// Ticks an owner must hold the hill alone for one point: 20 seconds, less
+// one per extra normal enemy, plus one per extra bomber.
+int HillPointPeriod();
+
+// 0 or 1: the slot of `hill` in hills; 0 for any other record.
+int HillIndex(const HillZone& hill);
+
+// Written by ScoreHillSites, over the sites scoring above 0.
+extern int hillSiteCount;
+extern int hillSiteAverage;
+extern int hillSiteMaximum;
+
+// The worth of the site whose zone covers columns column..column+3 and rows
+// row..row+3 (column 0-35, row 0-25): high for a flat solid floor with open
+// or ladder cells beside it, low for solid or deadly cells inside; 0 when
+// no floor cell is solid.
+int ScoreHillSite(const LevelRecord& record, int column, int row);
+void ScoreHillSites(const LevelRecord& record);
+
+// Moves hills[h] to a random site of `record` scoring above the average,
+// with a chance that grows with the score, and restarts its counters (the
+// owner stays). When no site scores above the average it takes the first
+// site with the highest score.
+void PlaceHill(const LevelRecord& record, int h);
 
 // The match flag.
 struct FlagRecord {
@@ -21,6 +56,16 @@ struct FlagRecord {
   std::int32_t x;        // top left of the 16 x 16 flag, field pixels
   std::int32_t y;
   std::int32_t carrier;  // -1 none, else player index 0-3
+
+  // One frame of the flag: lying, it falls onto solid cells, leaves kill
+  // cells for a spawn column (host) and is taken by the local player;
+  // carried, it follows its carrier and counts the carrier's flagTicks.
+  // The carried time is drawn above the carrier, and unless skipDraw the
+  // flag itself.
+  void UpdateFlag(int skipDraw);
 };
 
 extern FlagRecord matchFlag;
+
+// The carried time of `ticks` as minutes:seconds, e.g. "1:05".
+void FormatFlagTime(int ticks, char* text, int capacity);
