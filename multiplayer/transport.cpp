@@ -7,6 +7,7 @@
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/timer.h"
+#include "multiplayer/chat.h"
 #include "multiplayer/messages.h"
 #include "platform/display.h"
 #include "platform/text.h"
@@ -129,9 +130,9 @@ void AcceptClient() {
   clientSockets[slot] = s;
   ClearReceiveBuffer(slot);
   if (inLobby == 1) {
-    // The chat line "A user has connected via WinSock." (AddChatLine) and
-    // the welcome that marks the slot connected (WelcomeNewClient) go here
-    // once the chat and the session messages are built.
+    AddChatLine("A user has connected via WinSock.");
+    // The welcome that marks the slot connected (WelcomeNewClient) goes
+    // here once the session messages are built.
   } else {
     playerWaitsInLobby[slot] = 1;
   }
