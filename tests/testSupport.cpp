@@ -10,7 +10,10 @@
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/startup.h"
+#include "platform/sound.h"
 #include "platform/text.h"
+#include "frontend/cheats.h"
+#include "host/dsound.h"
 
 namespace testSupport {
 
@@ -75,6 +78,40 @@ void FontFixture::SetUp() {
   MeasureFontWidths(frontSurface);
   BuildBitmapFont(1);
   ASSERT_NE(fontAtlas, nullptr);
+}
+
+namespace {
+
+std::string Le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+
+// An 8-bit mono WAVE file of 64 samples at `rate`.
+std::string EffectWave(unsigned rate) {
+  const std::string fmt = Le16(1) + Le16(1) + Le32(rate) + Le32(rate) + Le16(1) + Le16(8);
+  const std::string body =
+      "WAVE" + std::string("fmt ") + Le32(16) + fmt + "data" + Le32(64) + std::string(64, '\x90');
+  return "RIFF" + Le32(static_cast<unsigned>(body.size())) + body;
+}
+
+}  // namespace
+
+void TestSoundEffects::Load() {
+  savedSoundEnabled_ = soundEnabled;
+  soundEnabled = 1;
+  for (int& state : cheatStates) state = CHEAT_OFF;
+  directSound = host::CreateDevicelessSound(44100);
+  for (int id = 0; id < SOUND_EFFECT_COUNT; ++id) {
+    WriteFile(soundEffectFiles[id], EffectWave(EffectTestRate(id)));
+  }
+  LoadSoundEffects();
+}
+
+void TestSoundEffects::Release() {
+  StopAndReleaseSounds();
+  for (SoundRecord& channel : soundChannels) channel.inUse = 0;
+  if (directSound != nullptr) directSound->Release();
+  directSound = nullptr;
+  soundEnabled = savedSoundEnabled_;
 }
 
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r) {

@@ -60,6 +60,20 @@ class FontFixture : public DisplayFixture {
   void SetUp() override;
 };
 
+// The seven effects loaded on a device-less sound object, each from a short
+// WAVE file at its own rate (EffectTestRate), so a channel's frequency tells
+// which effect it plays. Sound is switched on and the cheats off; Release
+// gives everything back and restores the sound switch.
+class TestSoundEffects {
+ public:
+  void Load();
+  void Release();
+  static DWORD EffectTestRate(int id) { return 11025 + 1000 * static_cast<DWORD>(id); }
+
+ private:
+  int savedSoundEnabled_ = 0;
+};
+
 // The pixels of a rectangle of a surface, row by row.
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r);
 

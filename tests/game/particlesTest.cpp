@@ -274,40 +274,20 @@ TEST_F(ParticleTest, ALostBackBufferStartsARecoveryPass) {
 
 // ---- Emitters ----
 
-std::string Le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
-std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
-
-// An 8-bit mono WAVE file of 64 samples at `rate`.
-std::string WaveFile(unsigned rate) {
-  const std::string fmt = Le16(1) + Le16(1) + Le32(rate) + Le32(rate) + Le16(1) + Le16(8);
-  const std::string body =
-      "WAVE" + std::string("fmt ") + Le32(16) + fmt + "data" + Le32(64) + std::string(64, '\x90');
-  return "RIFF" + Le32(static_cast<unsigned>(body.size())) + body;
-}
-
 // ParticleTest with the seven effects loaded, each at its own rate, so that
 // a channel's frequency tells which effect it plays.
 class EmitterTest : public ParticleTest {
  protected:
   void SetUp() override {
     ParticleTest::SetUp();
-    savedSoundEnabled_ = soundEnabled;
-    soundEnabled = 1;
-    for (int& state : cheatStates) state = CHEAT_OFF;
-    directSound = host::CreateDevicelessSound(44100);
-    for (int id = 0; id < SOUND_EFFECT_COUNT; ++id) testSupport::WriteFile(soundEffectFiles[id], WaveFile(RateOf(id)));
-    LoadSoundEffects();
+    effects_.Load();
     SeedRandom(12345);
   }
   void TearDown() override {
-    StopAndReleaseSounds();
-    for (SoundRecord& channel : soundChannels) channel.inUse = 0;
-    if (directSound != nullptr) directSound->Release();
-    directSound = nullptr;
-    soundEnabled = savedSoundEnabled_;
+    effects_.Release();
     ParticleTest::TearDown();
   }
-  static DWORD RateOf(int id) { return 11025 + 1000 * static_cast<DWORD>(id); }
+  static DWORD RateOf(int id) { return testSupport::TestSoundEffects::EffectTestRate(id); }
   // The effects played so far, by the rate of each taken channel.
   static std::vector<int> SoundsPlayed() {
     std::vector<int> played;
@@ -321,7 +301,7 @@ class EmitterTest : public ParticleTest {
   }
 
   testSupport::ScopedWorkDir dir_;
-  int savedSoundEnabled_ = 0;
+  testSupport::TestSoundEffects effects_;
 };
 
 TEST_F(EmitterTest, BurstCoversTheCellOnceAndTheHalvesFlyInward) {
