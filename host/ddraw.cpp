@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/blit.h"
 #include "host/gdiObjects.h"
 #include "host/presenter.h"
 
@@ -56,10 +57,13 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Fills the first row of the rectangle, then copies it down the others.
 void FillRect(IDirectDrawSurface7& s, const RECT& r, std::uint16_t value) {
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    std::uint16_t* row = s.Row(y);
-    std::fill(row + r.left, row + r.right, value);
+  const auto width = static_cast<std::size_t>(r.right - r.left);
+  std::uint16_t* first = s.Row(r.top) + r.left;
+  host::FillPixels(first, width, value);
+  for (LONG y = r.top + 1; y < r.bottom; ++y) {
+    std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint16_t));
   }
 }
 
@@ -70,42 +74,50 @@ void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src
                int srcW, int srcH, bool keyed, std::uint16_t keyLow, std::uint16_t keyHigh) {
   const int dw = d.right - d.left;
   const int dh = d.bottom - d.top;
-  if (dw == srcW && dh == srcH && !keyed) {
+  const auto rowBytes = static_cast<std::size_t>(dw) * sizeof(std::uint16_t);
+  auto sourceRow = [&](int sy) { return src + static_cast<std::size_t>(sy) * srcPitch; };
+  if (dw == srcW && dh == srcH) {
     for (int y = 0; y < dh; ++y) {
-      std::memcpy(dst.Row(d.top + y) + d.left, src + static_cast<std::size_t>(y) * srcPitch,
-                  static_cast<std::size_t>(dw) * sizeof(std::uint16_t));
+      std::uint16_t* drow = dst.Row(d.top + y) + d.left;
+      if (keyed) {
+        host::CopyPixelsKeyed(drow, sourceRow(y), static_cast<std::size_t>(dw), keyLow, keyHigh);
+      } else {
+        std::memcpy(drow, sourceRow(y), rowBytes);
+      }
     }
     return;
   }
-  // Column lookup shared by every row.
-  static thread_local std::vector<int> columns;
-  columns.resize(static_cast<std::size_t>(dw));
-  for (int x = 0; x < dw; ++x) {
-    columns[static_cast<std::size_t>(x)] =
-        static_cast<int>((static_cast<long long>(x) * srcW) / dw);
-  }
+  // The sampled source column of every target column and the source row of
+  // every target row, shared by the whole blit.
+  static std::vector<int> columns;
+  static std::vector<int> rows;
+  static std::vector<std::uint16_t> sampled;
+  host::BuildSampleTable(columns, srcW, dw);
+  host::BuildSampleTable(rows, srcH, dh);
   const bool doubling = dw == 2 * srcW;
+  if (keyed) sampled.resize(static_cast<std::size_t>(dw));
   int lastSy = -1;
   for (int y = 0; y < dh; ++y) {
-    const int sy = static_cast<int>((static_cast<long long>(y) * srcH) / dh);
-    const std::uint16_t* srow = src + static_cast<std::size_t>(sy) * srcPitch;
+    const int sy = rows[static_cast<std::size_t>(y)];
+    const std::uint16_t* srow = sourceRow(sy);
     std::uint16_t* drow = dst.Row(d.top + y) + d.left;
-    if (!keyed && sy == lastSy) {
-      // A repeated source row: the row above already holds it.
-      std::memcpy(drow, drow - dst.width, static_cast<std::size_t>(dw) * sizeof(std::uint16_t));
+    if (sy == lastSy) {
+      // A repeated source row: the row above, or the sampled row, holds it.
+      if (keyed) {
+        host::CopyPixelsKeyed(drow, sampled.data(), static_cast<std::size_t>(dw), keyLow, keyHigh);
+      } else {
+        std::memcpy(drow, drow - dst.width, rowBytes);
+      }
       continue;
     }
     lastSy = sy;
-    if (!keyed && doubling) {
-      for (int x = 0; x < srcW; ++x) drow[2 * x] = drow[2 * x + 1] = srow[x];
-    } else if (keyed) {
-      for (int x = 0; x < dw; ++x) {
-        std::uint16_t p = srow[columns[static_cast<std::size_t>(x)]];
-        if (p < keyLow || p > keyHigh) drow[x] = p;
-      }
+    std::uint16_t* out = keyed ? sampled.data() : drow;
+    if (doubling) {
+      host::DoublePixels(out, srow, static_cast<std::size_t>(srcW));
     } else {
-      for (int x = 0; x < dw; ++x) drow[x] = srow[columns[static_cast<std::size_t>(x)]];
+      for (int x = 0; x < dw; ++x) out[x] = srow[columns[static_cast<std::size_t>(x)]];
     }
+    if (keyed) host::CopyPixelsKeyed(drow, out, static_cast<std::size_t>(dw), keyLow, keyHigh);
   }
 }
 
@@ -192,7 +204,8 @@ HRESULT IDirectDrawSurface7::Blt(RECT* destRect, IDirectDrawSurface7* source, RE
     const int sh = s.bottom - s.top;
     if (source == this && Overlap(d, s)) {
       // Copy through a temporary so an overlapping move reads the old pixels.
-      std::vector<std::uint16_t> temp(static_cast<std::size_t>(sw) * sh);
+      static std::vector<std::uint16_t> temp;
+      temp.resize(static_cast<std::size_t>(sw) * sh);
       for (int y = 0; y < sh; ++y) {
         std::memcpy(temp.data() + static_cast<std::size_t>(y) * sw, Row(s.top + y) + s.left,
                     static_cast<std::size_t>(sw) * sizeof(std::uint16_t));
