@@ -1,7 +1,6 @@
 #include "frontend/characterSprite.h"
 
 #include "platform/display.h"
-#include "platform/startup.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "frontend/cheats.h"
 
-int cheatStates[CHEAT_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int goldAvailable = 0;
-
 const int CHEAT_COSTS[CHEAT_COUNT] = {199, 150, 175, 375, 395, 1000, 205, 316,
                                       50,  50,  55,  200, 145, 550,  225};
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/modes.h"
 #include "frontend/localFiles.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
@@ -9,9 +10,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
 const char* const cheatDescriptions[CHEAT_COUNT] = {
     "Run twice as fast as normal!",

@@ -2,8 +2,6 @@
 
 #include <fstream>
 
-ControlSettings controlSettings;
-
 namespace {
 
 constexpr const char* kSettingsFile = "mySettings";

@@ -7,7 +7,6 @@
 #include "host/keyboard.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 
 int bindingWaitRow = -1;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/modes.h"
+#include "common/session.h"
 #include "frontend/controlSettings.h"
 #include "frontend/controlsPanel.h"
 #include "host/keyboard.h"
@@ -13,7 +15,6 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
 const int menuPageButtons[MENU_PAGE_COUNT][MENU_BUTTON_POSITIONS] = {
     {MENU_BUTTON_SINGLE_PLAYER, MENU_BUTTON_MULTIPLAYER, MENU_BUTTON_EDITOR, MENU_BUTTON_OPTIONS,
@@ -32,9 +33,6 @@ int menuTargetPage = MENU_TOP;
 int menuSlideState = MENU_SLIDE_NONE;
 int menuSlideOffset = 0;
 
-int inLobby = 0;
-int connecting = 0;
-DWORD connectStartTime = 0;
 int settingsEditable = 0;
 
 namespace {

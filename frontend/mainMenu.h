@@ -2,19 +2,10 @@
 // panels the pages host, the update buttons and the connect countdown.
 #pragma once
 
+#include "common/modes.h"
 #include "host/winTypes.h"
 
-// The menu's pages.
-enum MenuId {
-  MENU_TOP = 0,
-  MENU_SINGLE_PLAYER = 1,
-  MENU_MULTIPLAYER = 2,
-  MENU_EDITOR = 3,
-  MENU_OPTIONS = 4,
-  MENU_JOIN = 5,
-  MENU_LOBBY = 6,
-  MENU_CONTROLS = 7,
-};
+// The pages are the MenuId values of common/modes.
 constexpr int MENU_PAGE_COUNT = 8;
 constexpr int MENU_BUTTON_POSITIONS = 6;
 
@@ -53,12 +44,8 @@ extern int menuTargetPage;   // the page the running slide leads to
 extern int menuSlideState;   // MenuSlide
 extern int menuSlideOffset;  // 0..1000: how far right the buttons and panels are pushed
 
-// Session state the menu shares with the multiplayer screens: the lobby is
-// the current page; a client's connect attempt runs, started at
-// connectStartTime (timeGetTime); the lobby's settings may be edited.
-extern int inLobby;
-extern int connecting;
-extern DWORD connectStartTime;
+// The lobby's settings may be edited. The lobby and connect flags it shares
+// with the transport are in common/session.
 extern int settingsEditable;
 
 // The screen rectangle of button position 0-5, 200 x 24, 30 pixels apart.

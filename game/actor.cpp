@@ -1,16 +1,15 @@
 #include "game/actor.h"
 
+#include "common/hooks.h"
+#include "common/session.h"
 #include "game/bombs.h"
 #include "game/carts.h"
 #include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/keyboard.h"
 #include "levels/level.h"
-#include "multiplayer/hills.h"
-#include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 
 ActorRecord players[PLAYER_COUNT] = {};
 EnemyRecord enemies[ENEMY_COUNT];
@@ -53,6 +52,8 @@ bool DownHeld() {
 void LoadSkin(IDirectDrawSurface7* sheet, int skin) {
   if (skin < 0 || skin >= SKIN_COUNT) return;
   LoadBitmapIntoSurface(sheet, playerSkinFiles[skin]);
+  // A recovery shows the player's own skin again.
+  SetImageSurfaceSource(sheet, playerSkinFiles[skin], -1);
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ void ClearLevelObjects() {
   }
   for (RopePickup& rope : ropePickups) rope.state = 0;
   for (Teleport& teleport : teleports) teleport.active = 0;
-  for (HillZone& hill : hills) hill.active = 0;
+  gameHooks.ClearHills();
 }
 
 void LevelRecord::ResetLevelEntities() {

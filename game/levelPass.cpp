@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "frontend/localFiles.h"
+#include "common/hooks.h"
+#include "common/match.h"
+#include "common/modes.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/carts.h"
 #include "game/messageLog.h"
@@ -12,11 +15,7 @@
 #include "host/random.h"
 #include "host/window.h"
 #include "levels/level.h"
-#include "multiplayer/matchSetup.h"
-#include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/startup.h"
-#include "platform/winMain.h"
 
 int transitionDelay = 0;
 int transitionOffset = 0;
@@ -224,7 +223,7 @@ void LevelRecord::UpdateAndDrawLevel() {
   if (goldLeft != 0 || players[0].y != 0 || playMode != 1 || menuMode != 0) return;
 
   if (netInGame == 0) {
-    SubmitRecordTime(level.name);
+    gameHooks.SubmitRecordTime(level.name);
     if (nextMap[0] != '\0') {
       // Keep the old field (tiles only, no actors yet) for the wipe.
       RECT whole{0, 0, FIELD_WIDTH, FIELD_HEIGHT};
@@ -238,7 +237,7 @@ void LevelRecord::UpdateAndDrawLevel() {
       menuMode = 1;
     }
   } else if (playerSetups[0].cooperative == 1 && maxPlayerIndex == 1) {
-    SubmitRecordTime(name);
+    gameHooks.SubmitRecordTime(name);
   }
 }
 

@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/window.h"
 #include "levels/level.h"
-#include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 
 MessageLog messageLog{};

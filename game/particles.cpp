@@ -5,7 +5,6 @@
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 
 Particle particles[PARTICLE_COUNT] = {};
 TileAnimation tileAnimations[TILE_ANIMATION_COUNT] = {};

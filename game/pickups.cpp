@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/match.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/messageLog.h"
 #include "game/particles.h"
@@ -9,11 +11,8 @@
 #include "host/random.h"
 #include "host/window.h"
 #include "levels/level.h"
-#include "multiplayer/matchSetup.h"
-#include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 
 GoldPiece goldPieces[GOLD_PIECE_COUNT] = {};
 GasCan gasCans[GAS_CAN_COUNT] = {};

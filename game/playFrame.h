@@ -1,11 +1,10 @@
 // State of the play frame shared with the rest of the game.
 #pragma once
 
+#include "common/modes.h"  // playMode
+
 // Ticks of the current attempt, counted from the first move.
 extern int levelTimerFrames;
-
-// 1 playing, 2 editing in the level, 3 the level's intro.
-extern int playMode;
 
 // Gold pieces still lying or carried, recounted every play frame.
 extern int goldLeft;

@@ -1,16 +1,15 @@
 #include "levels/editorPalette.h"
 
+#include "common/modes.h"
+#include "game/particles.h"
 #include "host/ddraw.h"
 #include "host/timer.h"
 #include "host/window.h"
-#include "game/particles.h"
 #include "levels/editor.h"
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
 const BrushHelp brushHelp[BRUSH_COUNT] = {
     {"Apply Collision",
@@ -189,6 +188,7 @@ void ReloadBackground(int world) {
   } else {
     LoadBitmapIntoSurface(backgroundImage, BackgroundFileForWorld(world));
   }
+  SetImageSurfaceSource(backgroundImage, BackgroundFileForWorld(world), world == CLASSIC ? 1 : -1);
 }
 
 void DrawWorlds() {

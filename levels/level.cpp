@@ -7,10 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "frontend/localFiles.h"
+#include "common/session.h"
 #include "host/keyboard.h"
 #include "levels/textFile.h"
-#include "multiplayer/transport.h"
 
 LevelRecord level;
 HelpSign helpSigns[HELP_SIGN_COUNT];

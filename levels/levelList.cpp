@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/localFiles.h"
+#include "common/hooks.h"
 #include "host/files.h"
 #include "levels/level.h"
 
@@ -50,7 +50,7 @@ void ListLevels(int source, const char* pattern) {
       const std::size_t length = std::strlen(found.cFileName);
       std::memcpy(entry.name, found.cFileName, length + 1);
       const std::string levelName(found.cFileName, length - 4);
-      LookupRecordTime(levelName.c_str(), entry.recordTime);
+      gameHooks.LookupRecordTime(levelName.c_str(), entry.recordTime);
       ++j;
     } while (FindNextFileA(filling, &found));
   }

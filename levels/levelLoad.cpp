@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "frontend/cheats.h"
-#include "frontend/localFiles.h"
+#include "common/cheatStates.h"
+#include "common/hooks.h"
+#include "common/match.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/bombs.h"
 #include "game/carts.h"
@@ -13,11 +15,7 @@
 #include "game/playFrame.h"
 #include "host/random.h"
 #include "levels/textFile.h"
-#include "multiplayer/hills.h"
-#include "multiplayer/matchSetup.h"
-#include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 
 int spawnColumns[LEVEL_COLUMNS];
 int spawnColumnCount = 0;
@@ -231,31 +229,6 @@ void ApplyGoldLimit() {
   }
 }
 
-void SetUpHillAndFlag(const LevelRecord& record) {
-  matchFlag.active = 0;
-  matchFlag.carrier = -1;
-  if (netInGame == 1 && &record == &level && playerSetups[0].cooperative == 0) {
-    bool hillGoal = false;
-    bool flagGoal = false;
-    for (const PlayerSetupRecord& setup : playerSetups) {
-      hillGoal = hillGoal || setup.hillCaptureLimit > 0;
-      flagGoal = flagGoal || setup.flagTimeLimit > 0;
-    }
-    if (hillGoal) {
-      hills[0].active = 1;
-      if (netIsHost == 1 && localPlayerIndex == 0) PlaceHill(level, 0);
-    }
-    if (flagGoal) {
-      matchFlag.active = 1;
-      if (netIsHost == 1 && localPlayerIndex == 0 && spawnColumnCount > 0) {
-        matchFlag.x = TILE_SIZE * spawnColumns[RandomNumber() % spawnColumnCount];
-        matchFlag.y = 0;
-      }
-    }
-  }
-  if (playerSetups[0].cooperative == 1) matchFlag.active = 0;
-}
-
 void LoadWorldBackground(int world) {
   ClearSurface(backgroundImage, 0);
   if (world >= FOREST && world <= SPOOKY) {
@@ -263,6 +236,9 @@ void LoadWorldBackground(int world) {
   } else if (world == CLASSIC) {
     ClearSurface(backgroundImage, 1);
   }
+  // What a recovery brings back: the world's file, plain opaque black in
+  // the classic world.
+  SetImageSurfaceSource(backgroundImage, BackgroundFileForWorld(world), world == CLASSIC ? 1 : -1);
 }
 
 }  // namespace
@@ -368,7 +344,7 @@ void LevelRecord::LoadLevelFile() {
   ResetPlayersAndEntities();
   if (this == &level) {
     recordTime = 0;
-    LookupRecordTime(name, recordTime);
+    gameHooks.LookupRecordTime(name, recordTime);
   }
   maxPlayerIndex = 0;
 
@@ -391,7 +367,7 @@ void LevelRecord::LoadLevelFile() {
   PinUnsupportedBombs(*this);
   AddExtraEnemies();
   ApplyGoldLimit();
-  SetUpHillAndFlag(*this);
+  gameHooks.SetUpHillAndFlag(*this);
 
   // A client whose level has no start for players 2-4 begins at player 2's place.
   if (maxPlayerIndex == 0 && netInGame == 1 && netIsHost == 0) {

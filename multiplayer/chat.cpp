@@ -13,7 +13,6 @@
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 
 char chatLogLines[CHAT_LOG_LINES][CHAT_LINE_SIZE] = {};

@@ -12,7 +12,6 @@
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 
 HillZone hills[HILL_COUNT] = {};
@@ -283,3 +282,35 @@ void FlagRecord::UpdateFlag(int skipDraw) {
 
   if (skipDraw == 0) DrawFlag(x, y);
 }
+
+void SetUpHillAndFlag(const LevelRecord& record) {
+  matchFlag.active = 0;
+  matchFlag.carrier = -1;
+  if (netInGame == 1 && &record == &level && playerSetups[0].cooperative == 0) {
+    bool hillGoal = false;
+    bool flagGoal = false;
+    for (const PlayerSetupRecord& setup : playerSetups) {
+      hillGoal = hillGoal || setup.hillCaptureLimit > 0;
+      flagGoal = flagGoal || setup.flagTimeLimit > 0;
+    }
+    if (hillGoal) {
+      hills[0].active = 1;
+      if (netIsHost == 1 && localPlayerIndex == 0) PlaceHill(level, 0);
+    }
+    if (flagGoal) {
+      matchFlag.active = 1;
+      if (netIsHost == 1 && localPlayerIndex == 0 && spawnColumnCount > 0) {
+        matchFlag.x = TILE_SIZE * spawnColumns[RandomNumber() % spawnColumnCount];
+        matchFlag.y = 0;
+      }
+    }
+  }
+  if (playerSetups[0].cooperative == 1) matchFlag.active = 0;
+}
+
+void ClearHills() {
+  for (HillZone& hill : hills) hill.active = 0;
+}
+
+void SendHillState(int, int) {}
+void SendFlagState(int) {}

@@ -69,3 +69,19 @@ extern FlagRecord matchFlag;
 
 // The carried time of `ticks` as minutes:seconds, e.g. "1:05".
 void FormatFlagTime(int ticks, char* text, int capacity);
+
+// The level load's hills and flag: for a competitive match on the live level
+// whose goals count hill captures, the first hill is active and the host
+// places it; whose goals count flag time, the flag is active and the host
+// drops it at a random spawn column. Otherwise (and in a cooperative match)
+// the flag is inactive; it never has a carrier after a load.
+void SetUpHillAndFlag(const LevelRecord& record);
+
+// Both hills inactive, as a new level's objects are cleared.
+void ClearHills();
+
+// Senders of the hill and the flag (they read those records): each queues
+// one frame of its state with the code given. They queue nothing until the
+// message kinds are built.
+void SendHillState(int hill, int code);
+void SendFlagState(int code);

@@ -7,7 +7,6 @@
 #include "multiplayer/presets.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/timer.h"
@@ -11,20 +12,13 @@
 #include "multiplayer/messages.h"
 #include "platform/display.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
-int netIsHost = 0;
-int netInGame = 0;
-int localPlayerIndex = 0;
 int playerWaitsInLobby[4] = {};
 char hostName[80] = "";
 char hostAddressText[80] = "";
-char playerNames[4][80] = {};
 
 SOCKET mainSocket = INVALID_SOCKET;
 SOCKET clientSockets[4] = {INVALID_SOCKET, INVALID_SOCKET, INVALID_SOCKET, INVALID_SOCKET};
-BYTE sendQueue[NET_SEND_QUEUE_SIZE] = {};
-int sendQueueLength = 0;
 BYTE recvBuffer[4][NET_RECV_BUFFER_SIZE] = {};
 int recvLength[4] = {};
 
@@ -59,13 +53,6 @@ void SetStreamOptions(SOCKET s) {
 void ClearReceiveBuffer(int connection) {
   std::memset(recvBuffer[connection], 0, sizeof(recvBuffer[connection]));
   recvLength[connection] = 0;
-}
-
-void PutLittleEndian32(BYTE* at, DWORD value) {
-  at[0] = static_cast<BYTE>(value);
-  at[1] = static_cast<BYTE>(value >> 8);
-  at[2] = static_cast<BYTE>(value >> 16);
-  at[3] = static_cast<BYTE>(value >> 24);
 }
 
 DWORD GetLittleEndian32(const BYTE* at) {
@@ -136,37 +123,6 @@ void AcceptClient() {
   } else {
     playerWaitsInLobby[slot] = 1;
   }
-}
-
-LRESULT OnNetEvent(HWND window, WPARAM wParam, LPARAM lParam) {
-  const SOCKET s = static_cast<SOCKET>(wParam);
-  if (WSAGETSELECTERROR(lParam) != 0) {
-    // A refused connect, a reset connection: WinSock is ended for this
-    // instance. An event of a socket the session no longer holds (posted
-    // before it was closed) ends nothing.
-    if (IsSessionSocket(s)) WSACleanup();
-    return 0;
-  }
-  switch (WSAGETSELECTEVENT(lParam)) {
-    case FD_READ:
-      for (int slot = 1; slot <= 3; ++slot) ReceiveNetMessages(1, slot);
-      break;
-    case FD_ACCEPT:
-      AcceptClient();
-      break;
-    case FD_CONNECT:
-      // Only the attempt still running counts: one abandoned by the connect
-      // countdown was closed, and its late news must not open the lobby.
-      if (s == mainSocket) {
-        netInGame = 1;
-        inLobby = 1;
-        BeginMenuTransition(MENU_LOBBY);
-      }
-      break;
-    default:  // FD_CLOSE, FD_WRITE: nothing
-      break;
-  }
-  return DefWindowProcA(window, WM_NET_EVENT, wParam, lParam);
 }
 
 }  // namespace
@@ -260,23 +216,6 @@ bool ReadNetFrame(const BYTE* bytes, int held, NetFrame* frame) {
   return true;
 }
 
-void QueueNetMessage(BYTE kind, const void* payload, DWORD length) {
-  if (length > static_cast<DWORD>(NET_SEND_QUEUE_SIZE - netHeaderSize)) return;
-  if (payload == nullptr && length > 0) return;
-  const auto fits = [length] {
-    if (sendQueueLength < 0 || sendQueueLength > NET_SEND_QUEUE_SIZE) return false;
-    const int room = NET_SEND_QUEUE_SIZE - sendQueueLength - netHeaderSize;
-    return room >= 0 && static_cast<DWORD>(room) >= length;
-  };
-  if (!fits()) FlushPassQueue();
-  if (!fits()) return;
-  BYTE* at = sendQueue + sendQueueLength;
-  at[0] = kind;
-  PutLittleEndian32(at + 1, length);
-  if (length > 0) std::memcpy(at + netHeaderSize, payload, length);
-  sendQueueLength += netHeaderSize + static_cast<int>(length);
-}
-
 int SendNetBytes(SOCKET s, const BYTE* bytes, int length) {
   int sent = 0;
   while (sent < length) {
@@ -365,23 +304,60 @@ void CloseNetSession() {
   WSACleanup();
 }
 
-LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-    case WM_QUIT:
-      PostQuitMessage(0);
-      return 0;
-    case WM_NET_EVENT:
-      return OnNetEvent(window, wParam, lParam);
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+LRESULT OnNetEvent(HWND window, WPARAM wParam, LPARAM lParam) {
+  const SOCKET s = static_cast<SOCKET>(wParam);
+  if (WSAGETSELECTERROR(lParam) != 0) {
+    // A refused connect, a reset connection: WinSock is ended for this
+    // instance. An event of a socket the session no longer holds (posted
+    // before it was closed) ends nothing.
+    if (IsSessionSocket(s)) WSACleanup();
+    return 0;
   }
+  switch (WSAGETSELECTEVENT(lParam)) {
+    case FD_READ:
+      for (int slot = 1; slot <= 3; ++slot) ReceiveNetMessages(1, slot);
+      break;
+    case FD_ACCEPT:
+      AcceptClient();
+      break;
+    case FD_CONNECT:
+      // Only the attempt still running counts: one abandoned by the connect
+      // countdown was closed, and its late news must not open the lobby.
+      if (s == mainSocket) {
+        netInGame = 1;
+        inLobby = 1;
+        BeginMenuTransition(MENU_LOBBY);
+      }
+      break;
+    default:  // FD_CLOSE, FD_WRITE: nothing
+      break;
+  }
+  return DefWindowProcA(window, WM_NET_EVENT, wParam, lParam);
+}
+
+int ChooseFlushTarget(int isHost, const int clientConnected[3]) {
+  if (isHost == 1) {
+    for (int slot = 0; slot < 3; ++slot) {
+      if (clientConnected[slot] != 0) return FLUSH_ALL_CLIENTS;
+    }
+    return -1;
+  }
+  return 0;
+}
+
+void FlushPassQueue() {
+  const int clientConnected[3] = {players[1].connected, players[2].connected, players[3].connected};
+  const int target = ChooseFlushTarget(netIsHost, clientConnected);
+  if (target >= 0) FlushNetQueue(target);
+}
+
+void ResetTransport() {
+  for (int& waits : playerWaitsInLobby) waits = 0;
+  hostName[0] = '\0';
+  hostAddressText[0] = '\0';
+  mainSocket = INVALID_SOCKET;
+  for (SOCKET& s : clientSockets) s = INVALID_SOCKET;
+  std::memset(recvBuffer, 0, sizeof(recvBuffer));
+  for (int& n : recvLength) n = 0;
+  netFrameWatcher = nullptr;
 }

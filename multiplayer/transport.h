@@ -1,12 +1,14 @@
 // The TCP transport of the multiplayer session: socket start-up
-// as host or client, the game window's procedure that takes the socket
-// events, the acceptance of clients into player slots 1 to 3, the frame
-// format, the send queue with its flush, the receive buffers cut into
-// frames, and the closing of a session.
+// as host or client, the socket events the game window's procedure hands
+// on, the acceptance of clients into player slots 1 to 3, the flush of the
+// send queue (common/netMessages), the receive buffers cut into frames, and
+// the closing of a session.
 #pragma once
 
 #include <cstddef>
 
+#include "common/netMessages.h"
+#include "common/session.h"
 #include "host/window.h"
 #include "host/winsock.h"
 
@@ -17,35 +19,18 @@ constexpr UINT WM_NET_EVENT = WM_USER + 1;
 constexpr unsigned short NET_PORT = 2345;
 constexpr int NET_LISTEN_BACKLOG = 5;
 
-// One message on the wire: kind (1 byte), payload length (4 bytes,
-// little-endian, unsigned), then the payload. Frames follow one another on
-// the stream with nothing between them.
-struct NetFrame {
-  BYTE kind;
-  DWORD length;
-  const BYTE* payload;
-};
-constexpr int netHeaderSize = 5;
-
 // Whether the first `held` bytes of `bytes` begin with a complete frame;
 // if so fills `frame`, whose payload points into `bytes`. The length check
 // cannot overflow: a declared length near 2^32 is never taken for a short
 // one.
 bool ReadNetFrame(const BYTE* bytes, int held, NetFrame* frame);
 
-constexpr int NET_SEND_QUEUE_SIZE = 2000;
 constexpr int NET_RECV_BUFFER_SIZE = 20000;
 // The largest payload a receive buffer can hold with its header. A
 // connection whose next frame declares more can never move on (see
 // ReceiveNetMessages).
 constexpr DWORD NET_MAX_PAYLOAD = NET_RECV_BUFFER_SIZE - netHeaderSize;
 
-// The flush target that means every connected client.
-constexpr int FLUSH_ALL_CLIENTS = 4;
-
-extern int netIsHost;
-extern int netInGame;  // a multiplayer session is running
-extern int localPlayerIndex;  // the player slot this instance steers
 // Per player slot: a client was accepted while no lobby was shown and waits
 // to be welcomed.
 extern int playerWaitsInLobby[4];
@@ -53,20 +38,11 @@ extern int playerWaitsInLobby[4];
 // hosting starts; the hosted-game registration sends them.
 extern char hostName[80];
 extern char hostAddressText[80];
-// The players' names by slot; slot 0 is this player, named by the login
-// panel while not logged in.
-extern char playerNames[4][80];
-
 // The host's listening socket, or a client's connection to the host.
 extern SOCKET mainSocket;
 // The host's connection to the client of player slot k (1-3); entry 0 is
 // never used.
 extern SOCKET clientSockets[4];
-
-// Whole frames waiting to go out, in the order queued; one queue for every
-// peer.
-extern BYTE sendQueue[NET_SEND_QUEUE_SIZE];
-extern int sendQueueLength;
 
 // Received bytes not yet handled, one buffer per connection: entry 0 is a
 // client's connection to the host, entries 1-3 the host's client slots.
@@ -87,13 +63,6 @@ int StartHost();
 // there by the default LAN address. The outcome arrives as FD_CONNECT.
 // Returns 0.
 int StartClient(char* addressText, std::size_t capacity);
-
-// Appends one frame (a copy of `length` payload bytes) to the send queue.
-// A frame that does not fit in the room left has what is queued sent first,
-// as the frame loop's own flush would (FlushPassQueue); if it still does not
-// fit (a host with no client connected keeps its queue, or the frame is
-// larger than the whole queue) the frame is dropped.
-void QueueNetMessage(BYTE kind, const void* payload, DWORD length);
 
 // Sends the whole queue to the target and empties it, whether or not every
 // byte went. FLUSH_ALL_CLIENTS: every connected client in slot order; a slot
@@ -125,4 +94,22 @@ void CloseNetSession();
 // in the game.
 extern void (*netFrameWatcher)(int connection, BYTE kind, const BYTE* payload, DWORD length);
 
-LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Where a pass flushes the send queue: 4 (every client) for a host with a
+// client connected, -1 (nothing) for a host without one, 0 (the host
+// connection) otherwise.
+int ChooseFlushTarget(int isHost, const int clientConnected[3]);
+
+// The last step of each pass of the frame loop: flushes the send queue to
+// the target ChooseFlushTarget picks from netIsHost and the connected flags
+// of player slots 1 to 3, or keeps it (a host with no client connected).
+void FlushPassQueue();
+
+// A WM_NET_EVENT taken by the game window's procedure: an error word ends
+// WinSock (for a socket of the session), FD_READ reads slots 1 to 3,
+// FD_ACCEPT takes a client into the first free slot, FD_CONNECT of the
+// running attempt opens the lobby. Returns the window procedure's result.
+LRESULT OnNetEvent(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Every global of the transport back to its start: no sockets, empty
+// buffers, no client waiting, no host name.
+void ResetTransport();

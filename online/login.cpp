@@ -7,7 +7,6 @@
 
 char loginName[80] = "";
 char loginPassword[80] = "";
-int loggedIn = 0;
 int loginFocus = LOGIN_FOCUS_NONE;
 int loginFailed = 0;
 

@@ -2,9 +2,10 @@
 // and whether the last login was accepted.
 #pragma once
 
+#include "common/session.h"  // loggedIn
+
 extern char loginName[80];
 extern char loginPassword[80];  // sent only in the login request; never written to a file
-extern int loggedIn;            // 1 while the server has accepted the name and password
 extern int loginFocus;          // LoginFocus: the field that takes typed keys
 extern int loginFailed;         // 1 after a refused or unanswered login: "Login Failed"
 

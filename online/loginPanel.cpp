@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/modes.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "levels/textFile.h"
@@ -12,7 +13,6 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
 namespace {
 

@@ -134,3 +134,11 @@ void ShowProgressBox(const char* text) {
   RECT box{219, 229, 421, 251};
   frontSurface->Blt(&box, backSurface, &box, DDBLT_WAIT, nullptr);
 }
+
+void ResetWebClient() {
+  if (internetSession != nullptr) InternetCloseHandle(internetSession);
+  internetSession = nullptr;
+  std::memset(downloadBuffer, 0, sizeof(downloadBuffer));
+  bytesRead = 0;
+  downloadTotal = 0;
+}

@@ -36,3 +36,7 @@ void PostWebForm(const char* path, const char* body);
 // The 202 x 22 box with two walking figures and a centred text, copied to
 // the visible surface at once.
 void ShowProgressBox(const char* text);
+
+// No session, an empty read buffer and nothing read or received; the server
+// setting is kept.
+void ResetWebClient();

@@ -1,9 +1,13 @@
 #include "platform/display.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "common/modes.h"
 #include "host/gdi.h"
 #include "host/window.h"
-#include "platform/startup.h"
-#include "platform/winMain.h"
+#include "platform/input.h"
+#include "platform/text.h"
 
 IDirectDraw7* directDraw = nullptr;
 IDirectDrawSurface7* frontSurface = nullptr;
@@ -65,63 +69,87 @@ IDirectDrawSurface7* editorBackgroundImage = nullptr;
 IDirectDrawSurface7* tileAnimSheets[7] = {};
 IDirectDrawSurface7* fontAtlas = nullptr;
 
-const ImageSurfaceEntry imageSurfaceTable[] = {
-    {&boxImage, 16, 16, "box.bmp"},
-    {&box2Image, 16, 16, "box2.bmp"},
-    {&box3Image, 16, 16, "box3.bmp"},
-    {&cursorImage, 16, 16, "mouse.bmp"},
-    {&goldLadderImage, 16, 16, "goldLadder.bmp"},
-    {&player1Sheet, 64, 80, "playerAnim2.bmp"},
-    {&player2Sheet, 64, 80, "playerAnim2.bmp"},
-    {&player3Sheet, 64, 80, "playerAnim2.bmp"},
-    {&player4Sheet, 64, 80, "playerAnim2.bmp"},
-    {&enemySheet, 64, 80, "enemyAnim.bmp"},
-    {&bomberEnemySheet, 64, 80, "enemyAnimB.bmp"},
-    {&goldBarImage, 64, 16, "goldBar.bmp"},
-    {&particlesImage, 8, 8, "particles.bmp"},
-    {&editorMenuImage, 240, 144, "editorMenu.bmp"},
-    {&multiMenuImage, 80, 160, "multiMenu.bmp"},
-    {&tileSheetImage, 96, 96, "tileSheet.bmp"},
-    {&levelPreviewSurfaces[0], 160, 120, nullptr},
-    {&levelPreviewSurfaces[1], 160, 120, nullptr},
-    {&levelPreviewSurfaces[2], 160, 120, nullptr},
-    {&levelPreviewSurfaces[3], 160, 120, nullptr},
-    {&backgroundImage, 640, 480, "bg3.bmp"},
-    {&gasCanImage, 16, 16, "gasCan.bmp"},
-    {&menuBackgroundImage, 400, 304, "newbg2.bmp"},
-    {&explodeXImage, 80, 112, "explodeX2.bmp"},
-    {&explodeYImage, 112, 80, "explodeY.bmp"},
-    {&bombsImage, 32, 16, "bombs.bmp"},
-    {&cartImage, 64, 16, "cart1.bmp"},
-    {&redXImage, 16, 16, "redX.bmp"},
-    {&signImage, 16, 16, "sign1.bmp"},
-    {&signBannerSurface, 384, 16, nullptr},
-    {&killTileImage, 16, 16, "killtile.bmp"},
-    {&scratchSurface, 640, 480, nullptr},
-    {&nightCircleImage, 112, 112, "nightCircle.bmp"},
-    {&iceBlockImage, 16, 16, "iceBlock.bmp"},
-    {&ropeImage, 16, 16, "rope1.bmp"},
-    {&menuButtonsImage, 200, 384, "gMenu.bmp"},
-    {&menuButtonsLitImage, 200, 384, "gMenuOn.bmp"},
-    {&teleportImage, 48, 16, "teleportAnim.bmp"},
-    {&bombArrowImage, 8, 8, "bombarrow.bmp"},
-    {&digLightImage, 32, 16, "digLight.bmp"},
-    {&arrowImage, 16, 16, "arrow1.bmp"},
-    {&radarCircleImage, 128, 96, "radarCircle.bmp"},
-    {&mpIconsImage, 64, 16, "mpIcons.bmp"},
-    {&chatPanelSurface, 424, 80, nullptr},
-    {&flagImage, 16, 16, "flag1.bmp"},
-    {&checkMarkImage, 16, 16, "checkMark.bmp"},
-    {&powerupsImage, 64, 80, "powerups.bmp"},
-    {&hatchetImage, 64, 16, "hatchet.bmp"},
-    {&borderLeftImage, 160, 600, "borderLeft.bmp"},
-    {&borderTopImage, 640, 120, "borderTop.bmp"},
-    {&messageLogSurface, 144, 184, nullptr},
-    {&numberEditBoxImage, 48, 24, "numberEditBox.bmp"},
-    {&slantTitlesImage, 560, 40, "slantTitles.bmp"},
-    {&editorBackgroundImage, 640, 480, "editorbg.bmp"},
+namespace {
+
+// The table as start-up finds it.
+const ImageSurfaceEntry imageSurfaceStartTable[] = {
+    {&boxImage, 16, 16, "box.bmp", -1},
+    {&box2Image, 16, 16, "box2.bmp", -1},
+    {&box3Image, 16, 16, "box3.bmp", -1},
+    {&cursorImage, 16, 16, "mouse.bmp", -1},
+    {&goldLadderImage, 16, 16, "goldLadder.bmp", -1},
+    {&player1Sheet, 64, 80, "playerAnim2.bmp", -1},
+    {&player2Sheet, 64, 80, "playerAnim2.bmp", -1},
+    {&player3Sheet, 64, 80, "playerAnim2.bmp", -1},
+    {&player4Sheet, 64, 80, "playerAnim2.bmp", -1},
+    {&enemySheet, 64, 80, "enemyAnim.bmp", -1},
+    {&bomberEnemySheet, 64, 80, "enemyAnimB.bmp", -1},
+    {&goldBarImage, 64, 16, "goldBar.bmp", -1},
+    {&particlesImage, 8, 8, "particles.bmp", -1},
+    {&editorMenuImage, 240, 144, "editorMenu.bmp", -1},
+    {&multiMenuImage, 80, 160, "multiMenu.bmp", -1},
+    {&tileSheetImage, 96, 96, "tileSheet.bmp", -1},
+    {&levelPreviewSurfaces[0], 160, 120, nullptr, -1},
+    {&levelPreviewSurfaces[1], 160, 120, nullptr, -1},
+    {&levelPreviewSurfaces[2], 160, 120, nullptr, -1},
+    {&levelPreviewSurfaces[3], 160, 120, nullptr, -1},
+    {&backgroundImage, 640, 480, "bg3.bmp", -1},
+    {&gasCanImage, 16, 16, "gasCan.bmp", -1},
+    {&menuBackgroundImage, 400, 304, "newbg2.bmp", -1},
+    {&explodeXImage, 80, 112, "explodeX2.bmp", -1},
+    {&explodeYImage, 112, 80, "explodeY.bmp", -1},
+    {&bombsImage, 32, 16, "bombs.bmp", -1},
+    {&cartImage, 64, 16, "cart1.bmp", -1},
+    {&redXImage, 16, 16, "redX.bmp", -1},
+    {&signImage, 16, 16, "sign1.bmp", -1},
+    {&signBannerSurface, 384, 16, nullptr, -1},
+    {&killTileImage, 16, 16, "killtile.bmp", -1},
+    {&scratchSurface, 640, 480, nullptr, -1},
+    {&nightCircleImage, 112, 112, "nightCircle.bmp", -1},
+    {&iceBlockImage, 16, 16, "iceBlock.bmp", -1},
+    {&ropeImage, 16, 16, "rope1.bmp", -1},
+    {&menuButtonsImage, 200, 384, "gMenu.bmp", -1},
+    {&menuButtonsLitImage, 200, 384, "gMenuOn.bmp", -1},
+    {&teleportImage, 48, 16, "teleportAnim.bmp", -1},
+    {&bombArrowImage, 8, 8, "bombarrow.bmp", -1},
+    {&digLightImage, 32, 16, "digLight.bmp", -1},
+    {&arrowImage, 16, 16, "arrow1.bmp", -1},
+    {&radarCircleImage, 128, 96, "radarCircle.bmp", -1},
+    {&mpIconsImage, 64, 16, "mpIcons.bmp", -1},
+    {&chatPanelSurface, 424, 80, nullptr, -1},
+    {&flagImage, 16, 16, "flag1.bmp", -1},
+    {&checkMarkImage, 16, 16, "checkMark.bmp", -1},
+    {&powerupsImage, 64, 80, "powerups.bmp", -1},
+    {&hatchetImage, 64, 16, "hatchet.bmp", -1},
+    {&borderLeftImage, 160, 600, "borderLeft.bmp", -1},
+    {&borderTopImage, 640, 120, "borderTop.bmp", -1},
+    {&messageLogSurface, 144, 184, nullptr, 0},
+    {&numberEditBoxImage, 48, 24, "numberEditBox.bmp", -1},
+    {&slantTitlesImage, 560, 40, "slantTitles.bmp", -1},
+    {&editorBackgroundImage, 640, 480, "editorbg.bmp", -1},
 };
-const int imageSurfaceCount = static_cast<int>(sizeof(imageSurfaceTable) / sizeof(imageSurfaceTable[0]));
+
+}  // namespace
+
+const int imageSurfaceCount = static_cast<int>(std::size(imageSurfaceStartTable));
+ImageSurfaceEntry imageSurfaceTable[std::size(imageSurfaceStartTable)];
+
+namespace {
+
+// The table is filled from its start values before main runs (this file's
+// globals are initialised in order), and again by ResetDisplay.
+const bool imageSurfaceTableFilled =
+    (std::copy(std::begin(imageSurfaceStartTable), std::end(imageSurfaceStartTable), imageSurfaceTable),
+     true);
+
+}  // namespace
+
+const TileAnimSheetEntry tileAnimSheetTable[7] = {
+    {"anim1.bmp", 48, 16}, {"anim2.bmp", 48, 16}, {"anim3.bmp", 16, 16},     {"anim4.bmp", 48, 16},
+    {"anim5.bmp", 48, 16}, {"anim6.bmp", 64, 16}, {"torchAnim1.bmp", 80, 24},
+};
+
+int restoreCountdown = 0;
 
 namespace {
 
@@ -247,9 +275,7 @@ int FillRectClipped(int left, int top, int right, int bottom, DWORD pixel,
   DDBLTFX fx{};
   fx.dwSize = sizeof(fx);
   fx.dwFillColor = pixel;
-  if (surface->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) == DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(surface, &r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   return 1;
 }
 
@@ -266,9 +292,96 @@ int ClearSurface(IDirectDrawSurface7* surface, DWORD pixel) {
   DDBLTFX fx{};
   fx.dwSize = sizeof(fx);
   fx.dwFillColor = pixel;
-  if (surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(surface, nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   return 1;
+}
+
+void SetImageSurfaceSource(IDirectDrawSurface7* surface, const char* file, int lostFill) {
+  if (surface == nullptr) return;
+  for (ImageSurfaceEntry& entry : imageSurfaceTable) {
+    if (*entry.surface != surface) continue;
+    entry.file = file;
+    entry.lostFill = lostFill;
+    return;
+  }
+}
+
+const char* BackgroundFileForWorld(int world) {
+  switch (world) {
+    case 0: return "bg1.bmp";
+    case 1: return "bg2.bmp";
+    case 2: return "bg3.bmp";
+    case 3: return "bg4.bmp";
+    default: return "bg5.bmp";
+  }
+}
+
+void ReloadSurfaceIfLost(IDirectDrawSurface7* surface, const char* fileName) {
+  if (surface != nullptr && surface->IsLost() == DDERR_SURFACELOST) {
+    surface->Restore();
+    LoadBitmapIntoSurface(surface, fileName);
+  }
+}
+
+namespace {
+
+void RestoreIfLost(IDirectDrawSurface7* surface) {
+  if (surface != nullptr && surface->IsLost() == DDERR_SURFACELOST) surface->Restore();
+}
+
+}  // namespace
+
+int RestoreLostSurfaces() {
+  if (restoreCountdown != 0) {
+    --restoreCountdown;
+    if (restoreCountdown > 0) return 1;
+  }
+  restoreCountdown = 500;
+
+  RestoreIfLost(frontSurface);
+  RestoreIfLost(backSurface);
+  for (int i = 0; i < 7; ++i) ReloadSurfaceIfLost(tileAnimSheets[i], tileAnimSheetTable[i].file);
+  RestoreIfLost(fontAtlas);
+  BuildBitmapFont(0);
+  for (const ImageSurfaceEntry& entry : imageSurfaceTable) {
+    IDirectDrawSurface7* surface = *entry.surface;
+    if (surface == nullptr || surface->IsLost() != DDERR_SURFACELOST) continue;
+    surface->Restore();
+    if (entry.file != nullptr) LoadBitmapIntoSurface(surface, entry.file);
+    if (entry.lostFill >= 0) ClearSurface(surface, static_cast<DWORD>(entry.lostFill));
+  }
+  return 0;
+}
+
+HRESULT BlitOrRestore(IDirectDrawSurface7* dest, const RECT* destRect, IDirectDrawSurface7* source,
+                      const RECT* sourceRect, DWORD flags, DDBLTFX* fx) {
+  if (dest == nullptr) return DDERR_INVALIDPARAMS;
+  RECT destCopy = destRect != nullptr ? *destRect : RECT{};
+  RECT sourceCopy = sourceRect != nullptr ? *sourceRect : RECT{};
+  const HRESULT result = dest->Blt(destRect != nullptr ? &destCopy : nullptr, source,
+                                   sourceRect != nullptr ? &sourceCopy : nullptr, flags, fx);
+  if (result == DDERR_SURFACELOST) RestoreLostSurfaces();
+  return result;
+}
+
+HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost) {
+  RECT cursor{cursorX, cursorY, cursorX + 16, cursorY + 16};
+  HRESULT result = backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+  if (recoverIfLost && result == DDERR_SURFACELOST) RestoreLostSurfaces();
+  frontSurface->Flip(nullptr, flipFlags);
+  frameParity = -frameParity;
+  return result;
+}
+
+void ResetDisplay() {
+  directDraw = nullptr;
+  frontSurface = nullptr;
+  backSurface = nullptr;
+  joystickEnabled = 0;
+  soundEnabled = 0;
+  for (const ImageSurfaceEntry& entry : imageSurfaceStartTable) *entry.surface = nullptr;
+  for (IDirectDrawSurface7*& sheet : tileAnimSheets) sheet = nullptr;
+  fontAtlas = nullptr;
+  std::copy(std::begin(imageSurfaceStartTable), std::end(imageSurfaceStartTable), imageSurfaceTable);
+  restoreCountdown = 0;
 }

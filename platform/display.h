@@ -66,18 +66,40 @@ extern IDirectDrawSurface7* editorBackgroundImage;
 extern IDirectDrawSurface7* tileAnimSheets[7];
 extern IDirectDrawSurface7* fontAtlas;
 
-// One row of the image-surface table: the global it fills, its size and the
-// file its picture comes from (null: drawn at run time).
+// One row of the image-surface table: the global it fills, its size, the
+// file its picture comes from (null: drawn at run time), and the pixel a
+// recovery pass fills it with after restoring it (-1: none). The file and
+// the fill describe what the surface shows now: start-up loads the file, and
+// whoever loads another picture into it says so with SetImageSurfaceSource,
+// so that recovery brings back what was shown.
 struct ImageSurfaceEntry {
   IDirectDrawSurface7** surface;
   int width;
   int height;
   const char* file;
+  int lostFill;
 };
 // Every image surface start-up creates, in creation order (the four level
 // previews are one row each).
-extern const ImageSurfaceEntry imageSurfaceTable[];
+extern ImageSurfaceEntry imageSurfaceTable[];
 extern const int imageSurfaceCount;
+
+// Makes `file` (null: none) the picture recovery reloads into `surface`, a
+// surface of the table, with `lostFill` (a pixel, or -1) laid over it after
+// each reload. A surface outside the table is ignored.
+void SetImageSurfaceSource(IDirectDrawSurface7* surface, const char* file, int lostFill);
+
+// The sheets of the seven animated tiles, created by start-up after the
+// image surfaces, with their files and sizes.
+struct TileAnimSheetEntry {
+  const char* file;
+  int width;
+  int height;
+};
+extern const TileAnimSheetEntry tileAnimSheetTable[7];
+
+// The level background's file for a world (0..5; other values use the last).
+const char* BackgroundFileForWorld(int world);
 
 void InitDisplay();
 IDirectDrawSurface7* CreateImageSurface(int width, int height);
@@ -87,6 +109,35 @@ int FillRectClipped(int left, int top, int right, int bottom, DWORD pixel,
 void DrawRectOutline(int left, int top, int right, int bottom, int thickness, DWORD pixel,
                      IDirectDrawSurface7* surface);
 int ClearSurface(IDirectDrawSurface7* surface, DWORD pixel);
+
+// Surface loss. Reports still to be ignored before the next recovery pass.
+extern int restoreCountdown;
+
+// When the surface reports itself lost: Restore it and load its file again.
+void ReloadSurfaceIfLost(IDirectDrawSurface7* surface, const char* fileName);
+
+// Called by any drawing that is told its surface was lost. The first report
+// runs a recovery pass at once, then only every 500th: the flip chain, the
+// tile-animation sheets and the font atlas (its glyphs rendered again) are
+// restored, and every surface of the table that was lost is restored and
+// gets its picture back. Returns 1 while the report is ignored, 0 after a
+// pass. A failed drawing is not retried.
+int RestoreLostSurfaces();
+
+// A blit that starts recovery when it finds a surface lost and goes on
+// without retrying. Returns the blit's result.
+HRESULT BlitOrRestore(IDirectDrawSurface7* dest, const RECT* destRect, IDirectDrawSurface7* source,
+                      const RECT* sourceRect, DWORD flags, DDBLTFX* fx = nullptr);
+
+// The frame contract's last steps for a screen: the cursor (keyed), with a
+// recovery pass when that blit finds the surfaces lost and `recoverIfLost`
+// is set, the flip with `flipFlags`, and the frameParity change. Returns the
+// cursor blit's result.
+HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost);
+
+// Every surface pointer null, the table's files and fills as at start, the
+// recovery throttle at 0. Releases nothing: ShutdownGame does.
+void ResetDisplay();
 
 template <typename T>
 void ReleaseComObject(T* object) {

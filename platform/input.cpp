@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "frontend/controlSettings.h"
+#include "common/controls.h"
+#include "common/hooks.h"
+#include "common/modes.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "platform/display.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 
 IDirectInput7A* directInput = nullptr;
 IDirectInputDevice7A* mouseDevice = nullptr;
@@ -133,7 +134,7 @@ int InitJoystick() {
   HRESULT result =
       directInput->EnumDevices(DIDEVTYPE_JOYSTICK, AddGameDevice, nullptr, DIEDFL_ATTACHEDONLY);
   if (FAILED(result)) return 1;
-  LoadControlSettings();
+  gameHooks.LoadControlSettings();
   // Keep the chosen controller among those found, but never below the
   // first: with none found it stays 0 rather than becoming -1.
   int last = joystickCount > 0 ? joystickCount - 1 : 0;

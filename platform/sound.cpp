@@ -1,11 +1,11 @@
 #include "platform/sound.h"
 
-#include "frontend/cheats.h"
+#include "common/cheatStates.h"
+#include "common/modes.h"
 #include "host/random.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/wave.h"
-#include "platform/winMain.h"
 
 IDirectSound* directSound = nullptr;
 SoundRecord soundEffects[soundEffectSlots] = {};
@@ -126,4 +126,13 @@ void StopAndReleaseSounds() {
   }
   coinSound.StopSound();
   coinSound.ReleaseSound();
+}
+
+void ResetSound() {
+  StopAndReleaseSounds();
+  for (SoundRecord& effect : soundEffects) effect = SoundRecord{};
+  for (SoundRecord& channel : soundChannels) channel = SoundRecord{};
+  coinSound = SoundRecord{};
+  if (directSound != nullptr) directSound->Release();
+  directSound = nullptr;
 }

@@ -51,3 +51,7 @@ void LoadSoundEffects();
 int PlaySoundEffect(int id);
 // Stops and releases every effect, every channel and the coin sound.
 void StopAndReleaseSounds();
+
+// Every sound released and every record, channel and the coin sound as at
+// start; the sound device too.
+void ResetSound();

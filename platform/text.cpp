@@ -8,7 +8,6 @@
 #include "host/gdi.h"
 #include "host/window.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 
 int glyphWidths[250] = {};
 int glyphX[150] = {};

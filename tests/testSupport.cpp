@@ -6,16 +6,30 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/startup.h"
+#include "frontend/cheats.h"
 #include "host/ddraw.h"
+#include "host/dsound.h"
 #include "host/window.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/sound.h"
 #include "platform/text.h"
-#include "frontend/cheats.h"
-#include "host/dsound.h"
 
 namespace testSupport {
+
+namespace {
+
+// The lower layers call up through the hooks the game installs at start-up;
+// every test runs with them installed, as the game does.
+class GameHooksEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InstallGameHooks(); }
+};
+
+::testing::Environment* const gameHooksEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GameHooksEnvironment);
+
+}  // namespace
 
 ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
   static std::atomic<int> counter{0};
@@ -56,7 +70,7 @@ void DisplayFixture::SetUp() {
 
 void DisplayFixture::TearDown() {
   ShutdownGame();
-  restoreCountdown = 0;
+  ResetDisplay();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
@@ -66,7 +80,7 @@ void StartupFixture::SetUp() { host::SetPacing(false); }
 
 void StartupFixture::TearDown() {
   ShutdownGame();
-  restoreCountdown = 0;
+  ResetDisplay();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
@@ -96,6 +110,7 @@ std::string EffectWave(unsigned rate) {
 }  // namespace
 
 void TestSoundEffects::Load() {
+  ResetSound();
   savedSoundEnabled_ = soundEnabled;
   soundEnabled = 1;
   for (int& state : cheatStates) state = CHEAT_OFF;
@@ -107,10 +122,7 @@ void TestSoundEffects::Load() {
 }
 
 void TestSoundEffects::Release() {
-  StopAndReleaseSounds();
-  for (SoundRecord& channel : soundChannels) channel.inUse = 0;
-  if (directSound != nullptr) directSound->Release();
-  directSound = nullptr;
+  ResetSound();
   soundEnabled = savedSoundEnabled_;
 }
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "frontend/cheats.h"
 #include "frontend/cheatsShop.h"
 #include "frontend/localFiles.h"
@@ -17,9 +20,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/modes.h"
 #include "frontend/controlSettings.h"
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
@@ -19,9 +20,7 @@
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -314,9 +314,10 @@ TEST_F(SubmitRecordTimeTest, BankedGoldStopsAtTheLargestStorableValue) {
 
 }  // namespace
 
+#include "app/startup.h"
 #include "host/ddraw.h"
 #include "host/window.h"
-#include "platform/startup.h"
+#include "platform/display.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "app/startup.h"
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
 #include "host/dinput.h"
@@ -11,8 +14,6 @@
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "game/actor.h"
 #include "game/bombs.h"
 #include "game/carts.h"
@@ -18,7 +19,6 @@
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -466,15 +466,18 @@ class SkinRecoveryTest : public testSupport::StartupFixture {
 
 TEST_F(SkinRecoveryTest, RecoveryShowsEachPlayersOwnSkinAgain) {
   InitGame();
-  for (ActorRecord& p : players) p.colour = 0;
-  players[0].colour = 13;
-  players[2].colour = 9;
-  players[3].colour = 15;
+  // Skins as the lobby and the colour command give them: the colour, then
+  // the slot's loader.
+  void (*const loaders[4])(int) = {LoadPlayer1Skin, LoadPlayer2Skin, LoadPlayer3Skin, LoadPlayer4Skin};
+  const int skins[4] = {13, 0, 9, 15};
+  for (int slot = 0; slot < 4; ++slot) {
+    players[slot].colour = skins[slot];
+    loaders[slot](skins[slot]);
+  }
   host::LoseAllSurfaces();
   RestoreLostSurfaces();
 
   IDirectDrawSurface7* const shown[4] = {player1Sheet, player2Sheet, player3Sheet, player4Sheet};
-  const int skins[4] = {13, 0, 9, 15};
   for (int slot = 0; slot < 4; ++slot) {
     IDirectDrawSurface7* expected = LoadReference(playerSkinFiles[skins[slot]]);
     EXPECT_EQ(shown[slot]->pixels, expected->pixels) << slot;
@@ -482,9 +485,11 @@ TEST_F(SkinRecoveryTest, RecoveryShowsEachPlayersOwnSkinAgain) {
   }
 }
 
-TEST_F(SkinRecoveryTest, RecoveryReloadsSkinsOfSheetsThatWereNotLost) {
+TEST_F(SkinRecoveryTest, ASkinOutsideTheTableLeavesTheLastOneToRecover) {
   InitGame();
-  players[1].colour = 3;
+  LoadPlayer2Skin(3);
+  LoadPlayer2Skin(SKIN_COUNT);
+  host::LoseAllSurfaces();
   RestoreLostSurfaces();
   IDirectDrawSurface7* expected = LoadReference(playerSkinFiles[3]);
   EXPECT_EQ(player2Sheet->pixels, expected->pixels);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/modes.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
 #include "game/carts.h"
@@ -17,7 +18,6 @@
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.h"
 #include "frontend/cheats.h"
 #include "game/particles.h"
 #include "host/ddraw.h"
@@ -16,7 +17,6 @@
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "host/ddraw.h"
 #include "host/random.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "levels/level.h"
-#include "multiplayer/transport.h"
+#include "common/modes.h"
+#include "common/session.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST(CampaignLevels, EveryLevelIsCompleteChainedAndCanBeFinished) {
   for (const auto& entry : fs::directory_iterator(shipped)) {
     fs::copy_file(entry.path(), fs::path("spLevels") / entry.path().filename());
   }
-  netInGame = 0;
+  ResetModes();
+  ResetSession();
   levelSource = SINGLE_PLAYER;
   levelPreviewLoad = 0;
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/modes.h"
 #include "game/particles.h"
 #include "host/ddraw.h"
 #include "host/dinput.h"
@@ -14,7 +15,6 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -9,7 +9,8 @@
 
 #include "host/keyboard.h"
 #include "levels/level.h"
-#include "multiplayer/transport.h"
+#include "common/modes.h"
+#include "common/session.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -49,13 +50,12 @@ class LevelFileTest : public ::testing::Test {
     levelSource = CUSTOM;
     levelHasFile = 0;
     levelPreviewLoad = 0;
-    netInGame = 0;
-    netIsHost = 0;
+    ResetModes();
+    ResetSession();
     host::ReleaseAllKeys();
   }
   void TearDown() override {
-    netInGame = 0;
-    netIsHost = 0;
+    ResetSession();
     host::ReleaseAllKeys();
   }
   void Load(const char* name) {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "common/modes.h"
 #include "game/actor.h"
 #include "multiplayer/transport.h"
-#include "platform/winMain.h"
 #include "tests/multiplayer/netTestSupport.h"
 
 namespace {

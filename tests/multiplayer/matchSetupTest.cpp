@@ -49,6 +49,7 @@ TEST(MatchSetupTest, SetupRecordFieldsSitAtTheirStoredOffsets) {
 }
 
 TEST(MatchSetupTest, StartStateAndReset) {
+  ResetMatchRecords();
   EXPECT_EQ(loadMapItems, 1);
   EXPECT_EQ(respawnItems, 1);
   EXPECT_EQ(loadMapEnemies, 1);

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/timer.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"
-#include "platform/winMain.h"
 
 namespace netTest {
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/keyboard.h"
@@ -14,7 +16,6 @@
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/winMain.h"
 #include "tests/multiplayer/netTestSupport.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "multiplayer/transport.h"
 #include "online/login.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "multiplayer/transport.h"
-#include "platform/winMain.h"
 #include "tests/online/webFixture.h"
 #include "tests/testSupport.h"
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "common/modes.h"
 #include "frontend/mainMenu.h"
 #include "host/dinput.h"
 #include "host/shell.h"
 #include "host/window.h"
 #include "online/updates.h"
 #include "platform/input.h"
-#include "platform/winMain.h"
 #include "tests/online/webFixture.h"
 #include "tests/testSupport.h"
 

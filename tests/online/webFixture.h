@@ -23,6 +23,7 @@ class WebFixture : public testSupport::DisplayFixture {
  protected:
   void SetUp() override {
     DisplayFixture::SetUp();
+    ResetWebClient();
     ASSERT_NE(server.port(), 0);
     std::strcpy(savedHost, webServerHost);
     PointAt(server.HostAndPort());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "host/ddraw.h"
 #include "host/window.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "tests/testSupport.h"
 
 namespace {

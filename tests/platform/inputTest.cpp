@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/startup.h"
 #include "frontend/controlSettings.h"
 #include "host/keyboard.h"
 #include "host/window.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "tests/testSupport.h"
 
 namespace {

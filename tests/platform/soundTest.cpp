@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "app/startup.h"
 #include "frontend/cheats.h"
 #include "host/random.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -28,6 +28,7 @@ std::string WaveFile(unsigned rate, const std::string& samples, unsigned declare
 class SoundEffects : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetSound();
     soundEnabled = 1;
     for (int& state : cheatStates) state = CHEAT_OFF;
     host::ClearMessageBoxes();

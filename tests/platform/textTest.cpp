@@ -6,7 +6,6 @@
 
 #include "host/ddraw.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/text.h"
 #include "tests/testSupport.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "host/ddraw.h"
+#include "app/startup.h"
+#include "common/modes.h"
 #include "game/actor.h"
 #include "game/playFrame.h"
+#include "host/ddraw.h"
 #include "online/login.h"
 #include "online/webClient.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -93,20 +93,24 @@ TEST_F(StartupTest, RecoveryRunsAtOnceThenOnlyEvery500thReport) {
   EXPECT_EQ(backSurface->IsLost(), DD_OK);
 }
 
-TEST_F(StartupTest, WorldFiveBackgroundIsPlainOpaqueBlack) {
+TEST_F(StartupTest, RecoveryGivesTheBackgroundItsWorldsPictureBack) {
   InitGame();
   testSupport::WriteFile("bg5.bmp", SolidBmp(4, 4, 0, 255, 0));
   testSupport::WriteFile("bg1.bmp", SolidBmp(4, 4, 255, 255, 255));
+  // World 5, as a level load gives it: "bg5.bmp" covered with opaque black.
+  SetImageSurfaceSource(backgroundImage, BackgroundFileForWorld(5), 1);
   host::LoseAllSurfaces();
-  RestoreBackground(5);
+  restoreCountdown = 0;
+  RestoreLostSurfaces();
   for (std::uint16_t p : backgroundImage->pixels) ASSERT_EQ(p, 1);
-  // Not lost: world 5 is still filled; other worlds are left alone.
-  RestoreBackground(5);
-  EXPECT_EQ(backgroundImage->Row(0)[0], 1);
-  RestoreBackground(0);
+  // A surface that was not lost is left alone.
+  SetImageSurfaceSource(backgroundImage, BackgroundFileForWorld(0), -1);
+  restoreCountdown = 0;
+  RestoreLostSurfaces();
   EXPECT_EQ(backgroundImage->Row(0)[0], 1);
   host::LoseAllSurfaces();
-  RestoreBackground(0);
+  restoreCountdown = 0;
+  RestoreLostSurfaces();
   EXPECT_EQ(backgroundImage->Row(0)[0], 0xFFFF);
   EXPECT_STREQ(BackgroundFileForWorld(4), "bg5.bmp");
   EXPECT_STREQ(BackgroundFileForWorld(9), "bg5.bmp");

@@ -1,29 +1,17 @@
-#include "platform/winMain.h"
+#include "app/winMain.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "app/startup.h"
 #include "frontend/cheatsShop.h"
 #include "frontend/mainMenu.h"
-#include "game/actor.h"
 #include "game/levelPass.h"
 #include "host/keyboard.h"
 #include "levels/editorPalette.h"
-#include "online/updates.h"
 #include "multiplayer/transport.h"
+#include "online/updates.h"
 #include "platform/display.h"
-#include "platform/input.h"
-#include "platform/startup.h"
-
-HWND mainWindow = nullptr;
-HINSTANCE appInstance = nullptr;
-int menuMode = 0;
-int levelBrowserOpen = 0;
-int cheatsShopOpen = 0;
-int editorPaletteOpen = 0;
-int levelTransitionActive = 0;
-int frameParity = 1;
-int updateRequested = 0;
 
 ScreenId ChooseScreen() {
   if (menuMode) {
@@ -35,31 +23,6 @@ ScreenId ChooseScreen() {
   if (levelBrowserOpen) return SCREEN_LEVEL_BROWSER;
   if (levelTransitionActive) return SCREEN_LEVEL_TRANSITION;
   return SCREEN_PLAY_FRAME;
-}
-
-int ChooseFlushTarget(int isHost, const int clientConnected[3]) {
-  if (isHost == 1) {
-    for (int slot = 0; slot < 3; ++slot) {
-      if (clientConnected[slot] != 0) return 4;
-    }
-    return -1;
-  }
-  return 0;
-}
-
-void FlushPassQueue() {
-  const int clientConnected[3] = {players[1].connected, players[2].connected, players[3].connected};
-  const int target = ChooseFlushTarget(netIsHost, clientConnected);
-  if (target >= 0) FlushNetQueue(target);
-}
-
-HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost) {
-  RECT cursor{cursorX, cursorY, cursorX + 16, cursorY + 16};
-  HRESULT result = backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
-  if (recoverIfLost && result == DDERR_SURFACELOST) RestoreLostSurfaces();
-  frontSurface->Flip(nullptr, flipFlags);
-  frameParity = -frameParity;
-  return result;
 }
 
 namespace {
@@ -87,6 +50,27 @@ void RunScreen(ScreenId screen) {
 }
 
 }  // namespace
+
+LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DESTROY:
+    case WM_QUIT:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NET_EVENT:
+      return OnNetEvent(window, wParam, lParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
   if (commandLine != nullptr && std::strcmp(commandLine, "wait") == 0) {

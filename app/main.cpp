@@ -2,7 +2,7 @@
 // the game's entry point as one string.
 #include <string>
 
-#include "platform/winMain.h"
+#include "app/winMain.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/winMain.h"
+#include "common/modes.h"
 #include "host/ddraw.h"
+#include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
-#include "platform/winMain.h"
 #include "tests/testSupport.h"
 
 namespace {

@@ -1,0 +1,5 @@
+#include "common/controls.h"
+
+ControlSettings controlSettings;
+
+void ResetControlSettings() { controlSettings = ControlSettings{}; }

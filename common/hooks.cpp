@@ -1,0 +1,3 @@
+#include "common/hooks.h"
+
+GameHooks gameHooks;
