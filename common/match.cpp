@@ -102,10 +102,7 @@ void StatPopup::DrawStatPopup() {
     dest.bottom = 480;
     source.bottom = source.top + (dest.bottom - dest.top + 1) / 2;
   }
-  if (backSurface->Blt(&dest, mpIconsImage, &source, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, mpIconsImage, source, DDBLT_WAIT | DDBLT_KEYSRC);
 
   FillRectClipped(x, top - 12, x + 32, top, 0, backSurface);
   DrawRectOutline(x, top - 12, x + 32, top, 1, 0xF800, backSurface);

@@ -47,8 +47,5 @@ void DrawCharacterSprite(ActorRecord& character, int x, int y, int skipDraw) {
   RECT source{16 * character.animFrame, 16 * character.facing, 16 * character.animFrame + 16,
               16 * character.facing + 16};
   RECT dest{x, y, x + 16, y + 16};
-  if (backSurface->Blt(&dest, sheet, &source, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, sheet, source, DDBLT_WAIT | DDBLT_KEYSRC);
 }

@@ -111,10 +111,7 @@ void BuyCheat(int id) {
     FillRectClipped(GOLD_LINE.left, GOLD_LINE.top, GOLD_LINE.right, GOLD_LINE.bottom, 0,
                     backSurface);
     DrawGoldLine();
-    RECT area = GOLD_LINE;
-    if (frontSurface->Blt(&area, backSurface, &area, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST) {
-      RestoreLostSurfaces();
-    }
+    BlitOrRestore(frontSurface, GOLD_LINE, backSurface, GOLD_LINE, DDBLT_WAIT);
     Sleep(GOLD_PIECE_WAIT_MS);
   }
   if (soundEnabled == 1) coinSound.StopSound();

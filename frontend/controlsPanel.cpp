@@ -180,11 +180,8 @@ void RunControllerChoice(int x, int y, int buttonDown) {
   if (!buttonDown) lobbyClickDelay = 0;
 
   const int w = MeasureText(controller);
-  RECT arrow{x + 5 + w, y + 175, x + 13 + w, y + 183};
-  if (backSurface->Blt(&arrow, bombArrowImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  const RECT arrow{x + 5 + w, y + 175, x + 13 + w, y + 183};
+  BlitOrRestore(backSurface, &arrow, bombArrowImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC);
   if (Inside(arrow, cursorX, cursorY) && lobbyClickDelay == 0) {
     Outline(arrow, 1, ARROW_OUTLINE_WHITE);
     if (buttonDown) {

@@ -177,8 +177,5 @@ void DrawRadarCircle(int x, int y, int row) {
     source.right -= dest.right - 640;
     dest.right = 640;
   }
-  if (backSurface->Blt(&dest, radarCircleImage, &source, DDBLT_KEYSRC | DDBLT_WAIT, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, radarCircleImage, source, DDBLT_KEYSRC | DDBLT_WAIT);
 }

@@ -39,10 +39,6 @@ RECT Box(int x, int y, int size) { return RECT{x, y, x + size, y + size}; }
 bool InMatch() { return netInGame == 1; }
 bool IsMatchClient() { return netInGame != 0 && localPlayerIndex != 0; }
 
-void RestoreIfLost(HRESULT result) {
-  if (result == DDERR_SURFACELOST) RestoreLostSurfaces();
-}
-
 bool ObjectRestsOn(int x, int y) {
   for (const Cart& cart : carts) {
     if (cart.state == 1 && cart.x == x && cart.y == y) return true;
@@ -125,7 +121,7 @@ void DrawHoleMask(int c, int r, int timer, DWORD flags) {
   int right = 0;
   HoleMaskColumns(timer, left, right);
   RECT strip{c * TILE_SIZE + left, r * TILE_SIZE, c * TILE_SIZE + right, r * TILE_SIZE + TILE_SIZE};
-  RestoreIfLost(backSurface->Blt(&strip, backgroundImage, &strip, flags, nullptr));
+  BlitOrRestore(backSurface, strip, backgroundImage, strip, flags);
 }
 
 void DrawCell(const LevelRecord& record, int c, int r) {
@@ -154,7 +150,7 @@ void DrawCell(const LevelRecord& record, int c, int r) {
     source.right = source.left + TILE_SIZE;
     source.bottom = source.top + TILE_SIZE;
     RECT dest = Box(cellX, cellY, TILE_SIZE);
-    RestoreIfLost(backSurface->Blt(&dest, tileSheetImage, &source, DDBLT_WAIT | DDBLT_KEYSRC, nullptr));
+    BlitOrRestore(backSurface, dest, tileSheetImage, source, DDBLT_WAIT | DDBLT_KEYSRC);
     if (timer != 0) DrawHoleMask(c, r, timer, DDBLT_WAIT | DDBLT_KEYSRC);
   }
 }
@@ -184,7 +180,7 @@ void HoleMaskColumns(int timer, int& left, int& right) {
 
 void LevelRecord::UpdateAndDrawLevel() {
   RECT field{0, 0, FIELD_WIDTH, FIELD_HEIGHT};
-  RestoreIfLost(backSurface->Blt(&field, backgroundImage, &field, DDBLT_WAIT, nullptr));
+  BlitOrRestore(backSurface, field, backgroundImage, field, DDBLT_WAIT);
 
   for (int c = 0; c < LEVEL_COLUMNS; ++c) {
     for (int r = 0; r < LEVEL_ROWS; ++r) {

@@ -34,14 +34,6 @@ constexpr int BANNER_FRAME_GREEN = 0x1FE0;
 
 int GlyphWidth(unsigned char c) { return c < 250 ? glyphWidths[c] : 0; }
 
-void BlitOrRestore(IDirectDrawSurface7* dest, RECT destRect, IDirectDrawSurface7* source,
-                   RECT sourceRect, DWORD flags) {
-  if (dest == nullptr || source == nullptr) return;
-  if (dest->Blt(&destRect, source, &sourceRect, flags, nullptr) == DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
-}
-
 // Writes one finished line at lineY, scrolling the panel first when the
 // line would sit below the last line's place.
 void WriteLogLine(MessageLog& log, const char* start, std::size_t length) {

@@ -24,9 +24,7 @@ bool InsideField(int x, int y) { return x >= 0 && x < FIELD_WIDTH && y >= 0 && y
 void DrawParticlePixel(int x, int y, int colour) {
   RECT source = colour == SPARKLE_COLOUR ? RECT{0, 1, 1, 2} : RECT{colour, 0, colour + 1, 1};
   RECT dest{x, y, x + 1, y + 1};
-  if (backSurface->Blt(&dest, particlesImage, &source, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, particlesImage, source, DDBLT_WAIT);
 }
 
 int Smaller(int a, int b) { return a < b ? a : b; }
@@ -168,8 +166,5 @@ void TileAnimation::StepTileAnimation() {
 void TileAnimation::DrawTileAnimation() const {
   RECT source{frame * width, 0, frame * width + width, height};
   RECT dest{x, y, x + width, y + height};
-  if (backSurface->Blt(&dest, tileAnimSheets[sheet], &source, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, tileAnimSheets[sheet], source, DDBLT_WAIT | DDBLT_KEYSRC);
 }

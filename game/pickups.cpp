@@ -43,7 +43,8 @@ HRESULT DrawCell(IDirectDrawSurface7* image, int cellX, int cellY, int x, int y)
 }
 
 void DrawCellOrRestore(IDirectDrawSurface7* image, int cellX, int cellY, int x, int y) {
-  if (DrawCell(image, cellX, cellY, x, y) == DDERR_SURFACELOST) RestoreLostSurfaces();
+  BlitOrRestore(backSurface, Box16(x, y), image, RECT{cellX, cellY, cellX + 16, cellY + 16},
+                DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
 bool SolidAt(int column, int row) { return level.tileType[column][row] == SOLID; }

@@ -86,11 +86,7 @@ bool CursorOver(const RECT& r) {
 
 // A whole image blitted keyed onto the back buffer.
 void Blit(const RECT& dest, IDirectDrawSurface7* source) {
-  RECT to = dest;
-  if (backSurface->Blt(&to, source, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, &dest, source, nullptr, DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
 void BlackBox(const RECT& r) { FillRectClipped(r.left, r.top, r.right, r.bottom, 0, backSurface); }

@@ -63,14 +63,6 @@ void CopyCut(char* dest, std::size_t capacity, const char* text) {
   dest[length] = '\0';
 }
 
-void BlitOrRestore(IDirectDrawSurface7* dest, RECT destRect, IDirectDrawSurface7* source,
-                   RECT sourceRect, DWORD flags) {
-  if (dest == nullptr || source == nullptr) return;
-  if (dest->Blt(&destRect, source, &sourceRect, flags, nullptr) == DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
-}
-
 void CopyPanelToBack(int x, int y) {
   BlitOrRestore(backSurface, RECT{x, y, x + PANEL_WIDTH, y + PANEL_HEIGHT}, chatPanelSurface,
                 RECT{0, 0, PANEL_WIDTH, PANEL_HEIGHT}, DDBLT_WAIT);

@@ -97,10 +97,7 @@ void DrawFlag(int x, int y) {
     dest.right = FIELD_WIDTH;
   }
   if (dest.right <= dest.left || flagImage == nullptr) return;
-  if (backSurface->Blt(&dest, flagImage, &source, DDBLT_WAIT | DDBLT_KEYSRC, nullptr) ==
-      DDERR_SURFACELOST) {
-    RestoreLostSurfaces();
-  }
+  BlitOrRestore(backSurface, dest, flagImage, source, DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
 }  // namespace

@@ -77,10 +77,7 @@ void DrawPresetPanel(int x, int y, int height) {
   if (height < 175) {
     RECT source{x / 2, (y + height) / 2, (x + 150) / 2, (y + 175) / 2};
     RECT dest{x, y + height, x + 150, y + 175};
-    if (backSurface->Blt(&dest, menuBackgroundImage, &source, DDBLT_WAIT, nullptr) ==
-        DDERR_SURFACELOST) {
-      RestoreLostSurfaces();
-    }
+    BlitOrRestore(backSurface, dest, menuBackgroundImage, source, DDBLT_WAIT);
   }
 }
 

@@ -366,8 +366,9 @@ HRESULT BlitOrRestore(IDirectDrawSurface7* dest, const RECT* destRect, IDirectDr
 
 HRESULT PresentScreen(DWORD flipFlags, bool recoverIfLost) {
   RECT cursor{cursorX, cursorY, cursorX + 16, cursorY + 16};
-  HRESULT result = backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
-  if (recoverIfLost && result == DDERR_SURFACELOST) RestoreLostSurfaces();
+  const HRESULT result =
+      recoverIfLost ? BlitOrRestore(backSurface, &cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC)
+                    : backSurface->Blt(&cursor, cursorImage, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
   frontSurface->Flip(nullptr, flipFlags);
   frameParity = -frameParity;
   return result;

@@ -124,10 +124,15 @@ void ReloadSurfaceIfLost(IDirectDrawSurface7* surface, const char* fileName);
 // pass. A failed drawing is not retried.
 int RestoreLostSurfaces();
 
-// A blit that starts recovery when it finds a surface lost and goes on
-// without retrying. Returns the blit's result.
+// A blit (or, with DDBLT_COLORFILL and `fx`, a fill) that starts recovery
+// when it finds a surface lost and goes on without retrying; a null
+// rectangle is the whole surface. Returns the blit's result.
 HRESULT BlitOrRestore(IDirectDrawSurface7* dest, const RECT* destRect, IDirectDrawSurface7* source,
                       const RECT* sourceRect, DWORD flags, DDBLTFX* fx = nullptr);
+inline HRESULT BlitOrRestore(IDirectDrawSurface7* dest, const RECT& destRect,
+                             IDirectDrawSurface7* source, const RECT& sourceRect, DWORD flags) {
+  return BlitOrRestore(dest, &destRect, source, &sourceRect, flags);
+}
 
 // The frame contract's last steps for a screen: the cursor (keyed), with a
 // recovery pass when that blit finds the surfaces lost and `recoverIfLost`

@@ -158,9 +158,7 @@ void DrawBitmapText(const char* text, int x, int y, IDirectDrawSurface7* surface
     const int w = glyphWidths[c];
     RECT source{glyphX[c], glyphY[c], glyphX[c] + w, glyphY[c] + GLYPH_HEIGHT};
     RECT dest{x, y, x + w, y + GLYPH_HEIGHT};
-    if (surface->Blt(&dest, fontAtlas, &source, flags, nullptr) == DDERR_SURFACELOST) {
-      RestoreLostSurfaces();
-    }
+    BlitOrRestore(surface, dest, fontAtlas, source, flags);
     x += w;
   }
 }
