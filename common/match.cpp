@@ -8,6 +8,7 @@
 
 PlayerSetupRecord playerSetups[4] = {};
 MatchStats matchStats[4] = {};
+FlagRecord matchFlag = {};
 
 int loadMapItems = 1;
 int respawnItems = 1;
@@ -61,6 +62,7 @@ void ResetMatchRecords() {
   infiniteRopes = 0;
   ResetMatchStats();
   statPopup = StatPopup{0, 0, 0, 480, 0, {}};
+  matchFlag = FlagRecord{};
 }
 
 void ResetMatchStats() {

@@ -113,10 +113,28 @@ struct StatPopup {
 // Hidden at start.
 extern StatPopup statPopup;
 
+// The match flag. Its frame rule UpdateFlag belongs to the hills and the
+// flag (multiplayer/hills); the game core reads the carrier.
+struct FlagRecord {
+  std::int32_t active;
+  std::int32_t x;        // top left of the 16 x 16 flag, field pixels
+  std::int32_t y;
+  std::int32_t carrier;  // -1 none, else player index 0-3
+
+  // One frame of the flag: lying, it falls onto solid cells, leaves kill
+  // cells for a spawn column (host) and is taken by the local player;
+  // carried, it follows its carrier and counts the carrier's flagTicks.
+  // The carried time is drawn above the carrier, and unless skipDraw the
+  // flag itself.
+  void UpdateFlag(int skipDraw);
+};
+
+extern FlagRecord matchFlag;
+
 // Every counter, the win flags and matchOver back to 0.
 void ResetMatchStats();
 
 // Every record above back to its start: setups and statistics zero, the
-// options at their defaults, the popup hidden.
+// options at their defaults, the popup hidden, the flag inactive.
 void ResetMatchRecords();
 

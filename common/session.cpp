@@ -10,6 +10,7 @@ int connecting = 0;
 DWORD connectStartTime = 0;
 char playerNames[4][80] = {};
 int loggedIn = 0;
+int chatInputActive = 0;
 
 void ResetSession() {
   netIsHost = 0;
@@ -20,4 +21,5 @@ void ResetSession() {
   connectStartTime = 0;
   std::memset(playerNames, 0, sizeof(playerNames));
   loggedIn = 0;
+  chatInputActive = 0;
 }

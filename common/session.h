@@ -20,6 +20,10 @@ extern DWORD connectStartTime;
 // panel while not logged in.
 extern char playerNames[4][80];
 
+// The chat panel's input line is open: the game keys are ignored while it is
+// set (multiplayer/chat opens and closes it).
+extern int chatInputActive;
+
 // 1 while the web server has accepted the login name and password.
 extern int loggedIn;
 

@@ -18,7 +18,6 @@
 char chatLogLines[CHAT_LOG_LINES][CHAT_LINE_SIZE] = {};
 int chatScrollTicks = 0;
 char chatInputText[CHAT_INPUT_SIZE] = {};
-int chatInputActive = 0;
 int chatEnterDelay = 0;
 int chatPanelOn = 1;
 int chatToggleDelay = 0;

@@ -3,6 +3,8 @@
 // while TAB is held, and the small in-match menu.
 #pragma once
 
+#include "common/session.h"  // chatInputActive
+
 constexpr int CHAT_LOG_LINES = 5;
 constexpr int CHAT_LINE_SIZE = 80;   // a log line holds at most 79 characters
 constexpr int CHAT_INPUT_SIZE = 120;
@@ -18,7 +20,7 @@ constexpr int CHAT_SLASH_LATCH = 11; // the keyLatches entry of the slash key
 extern char chatLogLines[CHAT_LOG_LINES][CHAT_LINE_SIZE];
 extern int chatScrollTicks;  // panel calls since a line was added or scrolled away
 extern char chatInputText[CHAT_INPUT_SIZE];
-extern int chatInputActive;  // the input line is open; game keys are ignored
+// chatInputActive, the open input line, is in common/session.
 extern int chatEnterDelay;
 extern int chatPanelOn;      // 1 at start; toggled by the in-match menu
 extern int chatToggleDelay;  // frames before Toggle Chat takes another click

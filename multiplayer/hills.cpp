@@ -15,7 +15,6 @@
 #include "platform/text.h"
 
 HillZone hills[HILL_COUNT] = {};
-FlagRecord matchFlag = {};
 
 int hillSiteCount = 0;
 int hillSiteAverage = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/match.h"  // FlagRecord, matchFlag
+
 struct LevelRecord;
 
 struct HillZone {
@@ -50,22 +52,8 @@ void ScoreHillSites(const LevelRecord& record);
 // site with the highest score.
 void PlaceHill(const LevelRecord& record, int h);
 
-// The match flag.
-struct FlagRecord {
-  std::int32_t active;
-  std::int32_t x;        // top left of the 16 x 16 flag, field pixels
-  std::int32_t y;
-  std::int32_t carrier;  // -1 none, else player index 0-3
-
-  // One frame of the flag: lying, it falls onto solid cells, leaves kill
-  // cells for a spawn column (host) and is taken by the local player;
-  // carried, it follows its carrier and counts the carrier's flagTicks.
-  // The carried time is drawn above the carrier, and unless skipDraw the
-  // flag itself.
-  void UpdateFlag(int skipDraw);
-};
-
-extern FlagRecord matchFlag;
+// The match flag, FlagRecord and matchFlag, is in common/match; its frame
+// rule UpdateFlag is defined here.
 
 // The carried time of `ticks` as minutes:seconds, e.g. "1:05".
 void FormatFlagTime(int ticks, char* text, int capacity);
