@@ -47,7 +47,29 @@ void DrawCellOrRestore(IDirectDrawSurface7* image, int cellX, int cellY, int x, 
                 DDBLT_WAIT | DDBLT_KEYSRC);
 }
 
-bool SolidAt(int column, int row) { return level.tileType[column][row] == SOLID; }
+// Off the grid there is no cell, so nothing solid.
+bool SolidAt(int column, int row) {
+  if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
+  return level.tileType[column][row] == SOLID;
+}
+
+// The cell row under a box whose top is `y`; wide enough for any y.
+long long RowUnder(long long y) { return (y + 15) / 16; }
+
+// Whether the power-up item rests on the cell (column, row): solid cells
+// and ladder tops hold it, and so does everything below the grid. Beside
+// the field there is no cell to rest on.
+bool HoldsItem(int column, long long row) {
+  if (row >= GRID_ROWS) return true;
+  if (column < 0 || column >= LEVEL_COLUMNS || row < 0) return false;
+  const int type = level.tileType[column][row];
+  return type == SOLID || type == LADDER;
+}
+
+bool KillCellAt(int column, long long row) {
+  if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
+  return level.tileFlags[column][row] == TILE_FLAG_KILL;
+}
 
 }  // namespace
 
@@ -69,7 +91,8 @@ void GoldPiece::UpdateGoldPiece() {
   }
 
   // Player index 0; in a match a player barred from gold walks over it.
-  if (Touches(Box15(players[0].x, players[0].y), box) && (!InMatch() || netIsHost == 1) &&
+  // Only a piece still lying can be collected.
+  if (state == 1 && Touches(Box15(players[0].x, players[0].y), box) && (!InMatch() || netIsHost == 1) &&
       !(InMatch() && players[0].goldLimitFlag == 1)) {
     state = 0;
     if (IsMatchHost()) {
@@ -86,10 +109,11 @@ void GoldPiece::UpdateGoldPiece() {
     }
   }
 
-  // The other players collect on the host only.
+  // The other players collect on the host only; an empty slot takes nothing.
   if (IsMatchHost()) {
     for (int p = 1; p < PLAYER_COUNT; ++p) {
-      if (Touches(Box15(players[p].x, players[p].y), box) && players[p].goldLimitFlag != 1) {
+      if (state == 1 && players[p].connected != 0 && Touches(Box15(players[p].x, players[p].y), box) &&
+          players[p].goldLimitFlag != 1) {
         state = 0;
         matchStats[p].goldFound += 1;
         PlaySoundEffect(SOUND_GOLD);
@@ -141,12 +165,9 @@ void RopePickup::UpdateRopePickup() {
 
 void PowerupItem::UpdatePowerupItem() {
   // Falls a pixel a frame; solid cells and ladder tops hold it.
-  y += 1;
   const int column = x / 16;
-  const int row = (y + 15) / 16;
-  if (level.tileType[column][row] == SOLID || level.tileType[column][row] == LADDER) y -= 1;
-  const int restRow = (y + 15) / 16;
-  if (level.tileFlags[column][restRow] == TILE_FLAG_KILL) {
+  if (!HoldsItem(column, RowUnder(static_cast<long long>(y) + 1))) y += 1;
+  if (KillCellAt(column, RowUnder(y))) {
     active = 0;
     respawnTicks = 100;
   }
@@ -198,8 +219,8 @@ void PowerupItem::UpdatePowerupItem() {
 }
 
 void Hatchet::UpdateHatchet() {
-  // A wall stops it where it was. Past the field's right column there is
-  // no cell to hit; the edge rule below stops it there.
+  // A wall stops it where it was. Past the field's edges there is no cell
+  // to hit; the edge rule below stops it there.
   if (dirRight == 0) {
     x -= 2;
     if (SolidAt(x / 16, y / 16)) {
@@ -208,8 +229,7 @@ void Hatchet::UpdateHatchet() {
     }
   } else {
     x += 2;
-    const int column = (x + 15) / 16;
-    if (column < LEVEL_COLUMNS && SolidAt(column, y / 16)) {
+    if (SolidAt((x + 15) / 16, y / 16)) {
       x -= 2;
       active = 0;
     }
@@ -236,6 +256,8 @@ void Hatchet::UpdateHatchet() {
       enemy.holeTicks = 0;
       enemy.state = 2;
       EmitDust(enemy.x, enemy.y);
+      // The thrower's index may come from a peer: count only a real player.
+      if (owner < 0 || owner >= PLAYER_COUNT) continue;
       matchStats[owner].enemyKills += 1;
       if (InMatch() && owner == localPlayerIndex) statPopup.ShowStatPopup(1, matchStats[owner].enemyKills);
     }

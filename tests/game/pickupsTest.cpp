@@ -64,6 +64,10 @@ class PickupTest : public testSupport::FontFixture {
       for (std::int32_t& cell : column) cell = EMPTY;
     for (auto& column : level.tileFlags)
       for (std::int32_t& cell : column) cell = TILE_FLAG_NONE;
+    for (auto& column : level.tileGraphic)
+      for (std::int32_t& cell : column) cell = 0;
+    for (auto& column : level.holeTimer)
+      for (std::int32_t& cell : column) cell = 0;
     for (int c = 0; c < LEVEL_COLUMNS; ++c) level.tileType[c][LEVEL_ROWS] = SOLID;
     for (ActorRecord& p : players) {
       p = ActorRecord{};
@@ -246,6 +250,7 @@ TEST_F(PickupTest, OtherPlayersCollectOnTheHostOfAMatchOnly) {
       if (c.inMatch) Match(true);
       GoldPiece& gold = LyingGold(100, 96);
       Place(players[p], 100, 96);
+      players[p].connected = 1;
       players[p].goldLimitFlag = c.flag;
       gold.UpdateGoldPiece();
       EXPECT_EQ(gold.state, c.takes ? 0 : 1);
@@ -260,6 +265,7 @@ TEST_F(PickupTest, TheHostCountsTheGoldEachPlayerFinds) {
     for (ActorRecord& other : players) other.x = 600;
     GoldPiece& gold = LyingGold(100, 96);
     Place(players[p], 100, 96);
+    players[p].connected = 1;
     gold.UpdateGoldPiece();
     EXPECT_EQ(gold.state, 0);
     EXPECT_EQ(matchStats[p].goldFound, 1);
@@ -291,13 +297,62 @@ TEST_F(PickupTest, ACooperativeMatchLiftsEveryGoldBar) {
 }
 
 TEST_F(PickupTest, GoldTakenByAnEnemyLeavesItToAPlayerInTheSameFrame) {
-  // The enemy picks it up, but player 0 standing there too collects it.
-  GoldPiece& gold = LyingGold(100, 96);
-  Place(enemies[0], 100, 96);
-  Place(players[0], 100, 96);
+  // The enemy picks it up first: player 0 standing there too finds nothing
+  // left to collect, on the host as in single player.
+  for (bool host : {false, true}) {
+    SCOPED_TRACE(host);
+    ResetWorld();
+    if (host) Match(true);
+    GoldPiece& gold = LyingGold(100, 96);
+    Place(enemies[0], 100, 96);
+    Place(players[0], 100, 96);
+    gold.UpdateGoldPiece();
+    EXPECT_EQ(gold.state, 2);
+    EXPECT_EQ(enemies[0].carriesGold, 1);
+    EXPECT_EQ(matchStats[0].goldFound, 0);
+  }
+}
+
+TEST_F(PickupTest, APieceIsCollectedOnceAndNeverByAnEmptySlot) {
+  struct Case {
+    const char* what;
+    std::vector<int> standing;   // players on the piece, all connected
+    std::vector<int> credited;   // goldFound per player afterwards
+  };
+  const Case cases[] = {
+      {"players 0 and 2 on one piece", {0, 2}, {1, 0, 0, 0}},
+      {"players 1 and 3 on one piece", {1, 3}, {0, 1, 0, 0}},
+      {"all four", {0, 1, 2, 3}, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWorld();
+    for (SoundRecord& channel : soundChannels) channel.inUse = 0;
+    Match(true);
+    GoldPiece& gold = LyingGold(100, 96);
+    for (int p : c.standing) {
+      Place(players[p], 100, 96);
+      players[p].connected = 1;
+    }
+    gold.UpdateGoldPiece();
+    EXPECT_EQ(gold.state, 0);
+    for (int p = 0; p < PLAYER_COUNT; ++p) EXPECT_EQ(matchStats[p].goldFound, c.credited[p]) << p;
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{SOUND_GOLD});
+  }
+
+  // Empty slots rest at (0, 0): a bar lying there stays for the players.
+  ResetWorld();
+  Match(true);
+  players[0].x = 600;
+  for (int p = 1; p < PLAYER_COUNT; ++p) {
+    players[p].x = 0;
+    players[p].y = 0;
+    players[p].connected = 0;
+  }
+  GoldPiece& gold = LyingGold(0, 0);
   gold.UpdateGoldPiece();
-  EXPECT_EQ(gold.state, 0);
-  EXPECT_EQ(enemies[0].carriesGold, 1);
+  EXPECT_EQ(gold.state, 1);
+  for (const MatchStats& stats : matchStats) EXPECT_EQ(stats.goldFound, 0);
 }
 
 TEST_F(PickupTest, GoldGlintsTenFramesAFrameThenPausesOnTheLast) {
@@ -494,6 +549,28 @@ TEST_F(PickupTest, ThePowerupFallsAPixelAFrameAndRestsOnSolidAndLadderTops) {
   EXPECT_EQ(powerupItem.y, 177);
 }
 
+TEST_F(PickupTest, ThePowerupReadsNoCellOffTheGrid) {
+  // Beside the field there is no cell to rest on: the item goes on falling,
+  // whatever lies next to the grid in memory.
+  level.holeTimer[0][7] = SOLID;
+  level.tileGraphic[LEVEL_COLUMNS - 2][7] = SOLID;
+  powerupItem = Item(0, 650, 100);
+  powerupItem.UpdatePowerupItem();
+  EXPECT_EQ(powerupItem.y, 101);
+  EXPECT_EQ(powerupItem.active, 1);
+  powerupItem = Item(0, -40, 100);
+  powerupItem.UpdatePowerupItem();
+  EXPECT_EQ(powerupItem.y, 101);
+
+  // Below the grid the floor holds it, even when row 30 is not solid.
+  for (int c = 0; c < LEVEL_COLUMNS; ++c) level.tileType[c][LEVEL_ROWS] = EMPTY;
+  level.tileType[7][0] = SOLID;
+  powerupItem = Item(0, 100, 478);
+  for (int i = 0; i < 10; ++i) powerupItem.UpdatePowerupItem();
+  EXPECT_EQ(powerupItem.y, 480);
+  EXPECT_EQ(powerupItem.active, 1);
+}
+
 TEST_F(PickupTest, APowerupLandingOnAKillTileVanishesForAHundredFrames) {
   level.tileFlags[10][12] = TILE_FLAG_KILL;
   powerupItem = Item(2, 160, 175);
@@ -646,6 +723,36 @@ TEST_F(PickupTest, AHatchetStopsAtTheFieldsEdges) {
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(hatchets[0].x, c.stopX);
+  }
+}
+
+TEST_F(PickupTest, AHatchetThrownLeftFromTheFieldsEdgeReadsNoCellBeyondIt) {
+  // A player at x 0 throws it from x -18: it leaves the field by the edge
+  // rule, whatever lies before the grid in memory.
+  level.tileGraphic[LEVEL_COLUMNS - 1][10] = SOLID;
+  hatchets[0] = Hatchet{.active = 1, .x = -18, .y = 160, .dirRight = 0, .frame = 0, .tick = 0, .owner = 0};
+  hatchets[0].UpdateHatchet();
+  EXPECT_EQ(hatchets[0].active, 0);
+  EXPECT_EQ(hatchets[0].x, -20);
+  // Nor below the grid.
+  level.tileType[20][2] = SOLID;
+  hatchets[0] = Hatchet{.active = 1, .x = 300, .y = 16 * GRID_ROWS + 40, .dirRight = 1, .frame = 0, .tick = 0, .owner = 0};
+  hatchets[0].UpdateHatchet();
+  EXPECT_EQ(hatchets[0].active, 1);
+  EXPECT_EQ(hatchets[0].x, 302);
+}
+
+TEST_F(PickupTest, AHatchetOfAnUnknownThrowerKillsButCountsForNobody) {
+  for (int owner : {-1, PLAYER_COUNT, 1000000}) {
+    SCOPED_TRACE(owner);
+    ResetWorld();
+    Match(true);
+    hatchets[0] = Hatchet{.active = 1, .x = 300, .y = 160, .dirRight = 1, .frame = 0, .tick = 0, .owner = owner};
+    Place(enemies[0], 302, 160);
+    hatchets[0].UpdateHatchet();
+    EXPECT_EQ(enemies[0].state, 2);
+    for (const MatchStats& stats : matchStats) EXPECT_EQ(stats.enemyKills, 0);
+    EXPECT_EQ(statPopup.y, 480);
   }
 }
 
