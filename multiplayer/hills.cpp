@@ -1,5 +1,7 @@
 #include "multiplayer/hills.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "game/actor.h"
@@ -101,7 +103,13 @@ void DrawFlag(int x, int y) {
 
 }  // namespace
 
-int HillPointPeriod() { return (20 - playerSetups[0].extraEnemies + playerSetups[1].extraEnemies) * 75; }
+int HillPointPeriod() {
+  // The setups come from presets and peers: computed wide and kept to at
+  // least a tick, so the owner never scores every frame.
+  const long long period =
+      (20LL - playerSetups[0].extraEnemies + playerSetups[1].extraEnemies) * 75;
+  return static_cast<int>(std::clamp<long long>(period, 1, INT_MAX));
+}
 
 int HillIndex(const HillZone& hill) { return &hill == &hills[1] ? 1 : 0; }
 
@@ -127,7 +135,9 @@ void HillZone::UpdateHillZone() {
   if (owner < 1 || owner > PLAYER_COUNT) return;
   const int i = owner - 1;
   const int period = HillPointPeriod();
-  const int progressWidth = static_cast<int>(static_cast<double>(progress) / period * 64);
+  // A period that shrank since the count began leaves the bar full.
+  const int progressWidth =
+      static_cast<int>(std::clamp(static_cast<double>(progress) / period * 64, 0.0, 64.0));
   FillRectClipped(x, y + 2, x + progressWidth, y + 5, WHITE, backSurface);
 
   if (Touches(Box16(players[i].x, players[i].y), zone)) {

@@ -28,7 +28,7 @@ extern HillZone hills[HILL_COUNT];
 // Ticks off the hill after which an owner loses it.
 constexpr int HILL_AWAY_LIMIT = 750;
 // Ticks an owner must hold the hill alone for one point: 20 seconds, less
-// one per extra normal enemy, plus one per extra bomber.
+// one per extra normal enemy, plus one per extra bomber; never below 1.
 int HillPointPeriod();
 
 // 0 or 1: the slot of `hill` in hills; 0 for any other record.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -190,6 +191,44 @@ TEST_F(HillsTest, ThePointPeriodFollowsTheExtraEnemies) {
     playerSetups[1].extraEnemies = c.bombers;
     EXPECT_EQ(HillPointPeriod(), c.ticks) << c.normal << " " << c.bombers;
   }
+}
+
+TEST_F(HillsTest, ThePointPeriodStaysAtLeastATickForAnySetup) {
+  // Setups from presets and peers: 20 or more extra enemies, negative
+  // bombers, and the extremes of the wire's integers.
+  struct Case {
+    int normal, bombers, ticks;
+  };
+  const Case cases[] = {
+      {19, 0, 75},
+      {20, 0, 1},
+      {21, 0, 1},
+      {0, -20, 1},
+      {INT_MAX, 0, 1},
+      {0, INT_MIN, 1},
+      {INT_MIN, 0, INT_MAX},
+      {0, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    playerSetups[0].extraEnemies = c.normal;
+    playerSetups[1].extraEnemies = c.bombers;
+    EXPECT_EQ(HillPointPeriod(), c.ticks) << c.normal << " " << c.bombers;
+  }
+
+  // With a period of a tick the owner scores once a frame, not more, and
+  // the bar stays within the zone.
+  playerSetups[0].extraEnemies = 25;
+  playerSetups[1].extraEnemies = 0;
+  hills[0] = HillZone{.active = 1, .owner = 2, .progress = 0, .awayTicks = 0, .x = 160, .y = 160};
+  Place(players[1], 180, 180);
+  for (int i = 0; i < 3; ++i) hills[0].UpdateHillZone();
+  EXPECT_EQ(matchStats[1].hillCaptures, 3);
+  // A count left from a longer period draws a full bar, no wider.
+  ClearSurface(backSurface, kBackground);
+  hills[0] = HillZone{.active = 1, .owner = 2, .progress = 1000000, .awayTicks = 0, .x = 160, .y = 160};
+  hills[0].UpdateHillZone();
+  EXPECT_EQ(Back(160 + 63, 163), 0xFFFF);
+  EXPECT_EQ(Back(160 + 64, 163), kBackground);
 }
 
 TEST_F(HillsTest, TheLocalPlayerAloneInAFreeZoneClaimsIt) {
