@@ -137,10 +137,13 @@ void SendTypedLine() {
   if (std::strstr(chatInputText, "/save") != nullptr) {
     char name[CHAT_INPUT_SIZE];
     CopyCut(name, sizeof name, CommandName(chatInputText));
-    if (MakePresetPath(name, path)) SavePresetFile(path);
-    char confirmation[CHAT_INPUT_SIZE + 32];
-    std::snprintf(confirmation, sizeof confirmation, "Current DM settings saved as %s", name);
-    CopyCut(chatInputText, sizeof chatInputText, confirmation);
+    // The confirmation only for a file really written; otherwise the line
+    // stays as typed.
+    if (MakePresetPath(name, path) && SavePresetFile(path)) {
+      char confirmation[CHAT_INPUT_SIZE + 32];
+      std::snprintf(confirmation, sizeof confirmation, "Current DM settings saved as %s", name);
+      CopyCut(chatInputText, sizeof chatInputText, confirmation);
+    }
   }
   if (std::strstr(chatInputText, "/load") != nullptr && inLobby == 1) {
     if (MakePresetPath(CommandName(chatInputText), path)) LoadPresetFile(path);

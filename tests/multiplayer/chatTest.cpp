@@ -337,7 +337,16 @@ TEST_F(ChatScreenTest, SaveWithNoNameOrABadNameWritesNothing) {
   Say("/save ../up");
   EXPECT_FALSE(std::filesystem::exists("up"));
   EXPECT_TRUE(std::filesystem::is_empty("presets"));
-  EXPECT_STREQ(chatLogLines[0], "You: Current DM settings saved as ");
+  // Nothing was written, so nothing claims it was: the lines stay as typed.
+  EXPECT_STREQ(chatLogLines[0], "You: /save");
+  EXPECT_STREQ(chatLogLines[1], "You: /save ../up");
+}
+
+TEST_F(ChatScreenTest, SaveThatCannotWriteItsFileClaimsNothing) {
+  testSupport::ScopedWorkDir dir;  // no "presets/" to write into
+  Say("/save myset");
+  EXPECT_FALSE(std::filesystem::exists("presets/myset"));
+  EXPECT_STREQ(chatLogLines[0], "You: /save myset");
 }
 
 TEST_F(ChatScreenTest, LoadReadsAPresetOnlyInTheLobby) {
