@@ -26,6 +26,7 @@ constexpr int FIELD_WIDTH = 640;
 constexpr int FIELD_HEIGHT = 480;
 constexpr int FIELD_SCREEN_X = 160;
 constexpr int SHEET_COLUMNS = 6;
+constexpr int SHEET_PICTURES = 36;  // the 6 x 6 cells of tileSheetImage
 constexpr int ESCAPE_LADDER_PICTURE = 4;
 constexpr int WIPE_DELAY = 5;
 
@@ -146,6 +147,8 @@ void DrawCell(const LevelRecord& record, int c, int r) {
     const int ember = RandomNumber();
     if (picture == -5 && ember % 200 == 15) EmitAmbientEmbers(cellX, cellY + 4);
   } else if (picture > 0) {
+    // Likewise only the pictures of the tile sheet exist.
+    if (picture >= SHEET_PICTURES) return;
     RECT source{(picture % SHEET_COLUMNS) * TILE_SIZE, (picture / SHEET_COLUMNS) * TILE_SIZE, 0, 0};
     source.right = source.left + TILE_SIZE;
     source.bottom = source.top + TILE_SIZE;
@@ -220,7 +223,13 @@ void LevelRecord::UpdateAndDrawLevel() {
 
   if (netInGame == 0) {
     gameHooks.SubmitRecordTime(level.name);
-    if (nextMap[0] != '\0') {
+    // A next map whose file is missing counts as none: back to the menu
+    // rather than on into a level that does not exist.
+    char next[LEVEL_NAME_SIZE];
+    std::memcpy(next, nextMap, sizeof(next));
+    next[sizeof(next) - 1] = '\0';
+    char nextPath[LEVEL_PATH_SIZE];
+    if (next[0] != '\0' && BuildLevelLoadPath(next, nextPath) && FileExists(nextPath) == 1) {
       // Keep the old field (tiles only, no actors yet) for the wipe.
       RECT whole{0, 0, FIELD_WIDTH, FIELD_HEIGHT};
       scratchSurface->Blt(&whole, backSurface, &whole, DDBLT_WAIT, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -97,8 +98,10 @@ TEST_F(LevelPassTest, CellsAreDrawnFromTheirSourcePicture) {
   const Case cases[] = {
       {1, SheetPixel(1)},  {7, SheetPixel(7)},       {35, SheetPixel(35)}, {0, kBackground},
       {-1, kAnimBase + 0}, {-3, kAnimBase + 2},      {-7, kAnimBase + 6},
-      // A picture number of the file past the seven animated tiles draws nothing.
-      {-8, kBackground},   {-100, kBackground},
+      // A picture number of the file past the seven animated tiles or the
+      // 36 cells of the sheet draws nothing, however large it is.
+      {-8, kBackground},   {-100, kBackground},      {36, kBackground},    {37, kBackground},
+      {1000000011, kBackground}, {INT_MAX, kBackground}, {INT_MIN, kBackground},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -353,6 +356,23 @@ TEST_F(LevelPassTest, CompletingAChainedLevelCapturesTheFieldAndLoadsTheNextMap)
   EXPECT_EQ(scratchSurface->Row(0)[0], SheetPixel(2));
   EXPECT_EQ(Back(0, 0), SheetPixel(9));
   EXPECT_NE(testSupport::ReadFile("my_records.dat").find("first\r\n77\r\n"), std::string::npos);
+}
+
+TEST_F(LevelPassTest, ANextMapWithoutAFileEndsTheChainAtTheMenu) {
+  std::filesystem::create_directory("myLevels");
+  std::strcpy(level.name, "first");
+  std::strcpy(level.nextMap, "missing");
+  level.tileGraphic[0][0] = 2;
+  levelTimerFrames = 77;
+  goldLeft = 0;
+  players[0].y = 0;
+  Pass();
+  EXPECT_EQ(menuMode, 1);
+  EXPECT_EQ(levelTransitionActive, 0);
+  EXPECT_STREQ(level.name, "first");
+  EXPECT_EQ(level.tileGraphic[0][0], 2);
+  EXPECT_FALSE(std::filesystem::exists("myLevels/missing.txt"));
+  EXPECT_EQ(testSupport::ReadFile("my_records.dat"), "first\r\n77\r\n");
 }
 
 TEST_F(LevelPassTest, MatchCompletionStoresTheTimeOnlyForACooperativeOnePlayerLevel) {
