@@ -1,6 +1,8 @@
 #include "game/messageLog.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/session.h"
@@ -15,6 +17,11 @@
 MessageLog messageLog{};
 
 namespace {
+
+// The right or bottom edge of a 16-pixel box starting at `start`.
+LONG FarEdge(std::int32_t start) {
+  return static_cast<LONG>(std::min<long long>(static_cast<long long>(start) + 16, INT32_MAX));
+}
 
 constexpr int LOG_WIDTH = 144;
 constexpr int LOG_HEIGHT = 184;
@@ -106,7 +113,9 @@ void TickLogPanel(MessageLog& log) {
 }
 
 void UpdateHelpSign(HelpSign& sign) {
-  const RECT signBox{sign.x, sign.y, sign.x + 16, sign.y + 16};
+  // The position comes from the level file: the box's far edges are kept
+  // within range for any value.
+  const RECT signBox{sign.x, sign.y, FarEdge(sign.x), FarEdge(sign.y)};
   bool touched = false;
   // In the intro the sign is only drawn; in edit mode the editor handles the
   // sign's text before it is drawn.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -315,6 +316,22 @@ TEST_F(HelpSignTest, ThePlayersBoxTouchesTheSignsWithExclusiveEdges) {
     EXPECT_EQ(helpSignShown, c.touches ? 1 : 0);
     EXPECT_EQ(helpSignBannerY, c.touches ? -15 : -16);
   }
+}
+
+TEST_F(HelpSignTest, ASignAtTheFilesLargestPositionKeepsItsWholeBox) {
+  // The level file may place a sign anywhere: its box still ends 16 pixels
+  // on, at most at the largest position there is.
+  PlaceSign(0, INT_MAX - 8, INT_MAX - 8, "Far away");
+  players[0].x = INT_MAX - 20;
+  players[0].y = INT_MAX - 20;
+  UpdateHelpSign(helpSigns[0]);
+  EXPECT_EQ(helpSignShown, 1);
+  helpSignShown = 0;
+  PlaceSign(0, INT_MAX, INT_MAX, "At the edge");
+  players[0].x = 600;
+  players[0].y = 400;
+  UpdateHelpSign(helpSigns[0]);
+  EXPECT_EQ(helpSignShown, 0);
 }
 
 TEST_F(HelpSignTest, OnlyTheLocalPlayerTouchesSignsAndOnlyWhilePlaying) {
