@@ -369,9 +369,13 @@ void LevelRecord::LoadLevelFile() {
   ApplyGoldLimit();
   gameHooks.SetUpHillAndFlag(*this);
 
-  // A client whose level has no start for players 2-4 begins at player 2's place.
+  // A client whose level has no start for players 2-4 begins at player 2's
+  // place, which the start fallback gave player 1's start; with slot 2
+  // empty that place was never set, so the client takes player 1's start.
   if (maxPlayerIndex == 0 && netInGame == 1 && netIsHost == 0) {
-    StartPlayerAt(players[localPlayerIndex], players[1].x, players[1].y);
+    const bool slotTwoTaken = players[1].connected != 0 || localPlayerIndex == 1;
+    const ActorRecord& start = slotTwoTaken ? players[1] : players[0];
+    StartPlayerAt(players[localPlayerIndex], start.x, start.y);
   }
   LoadWorldBackground(world);
   if (playMode == 1) playMode = 3;

@@ -284,6 +284,22 @@ TEST_F(LevelLoadTest, StartRules) {
   EXPECT_EQ(players[2].state, 1);
   EXPECT_EQ(players[2].highlight, 1);
   EXPECT_EQ(players[2].ropeEndY, -1);
+
+  // With slot 2 empty that place was never set: the client takes player
+  // 1's start instead of (0, 0).
+  for (int local : {2, 3}) {
+    SCOPED_TRACE(local);
+    SetUp();
+    StartSession(false, local);
+    players[0].connected = 1;
+    players[local].connected = 1;
+    Load(one);
+    EXPECT_EQ(players[local].x, 64);
+    EXPECT_EQ(players[local].y, 96);
+    EXPECT_EQ(players[local].targetX, 64);
+    EXPECT_EQ(players[local].state, 1);
+    EXPECT_EQ(players[1].x, 0);
+  }
 }
 
 TEST_F(LevelLoadTest, NightRules) {
