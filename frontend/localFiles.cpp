@@ -178,6 +178,9 @@ void LoadPlayerInfo() {
     return true;
   };
   if (!readField(goldAvailable)) return;
+  // Gold is never negative, nor more than its field holds: a hand-edited
+  // file is read as the writer would have stored it.
+  goldAvailable = ClampGold(goldAvailable);
   for (int i = 0; i < CHEAT_COUNT; ++i) {
     if (!readField(cheatStates[i])) return;
   }
@@ -241,7 +244,12 @@ int SubmitRecordTime(const char* name) {
   // records file into false entries.
   if (levelName.empty() || HasControlCharacter(levelName)) return 0;
   {
+    // A file whose last line has no line end (edited or copied by hand)
+    // gets one first, so the new entry starts on a line of its own and is
+    // found again.
+    const std::string existing = ReadRecordsText();
     std::ofstream out(RecordsFileName(levelSource), std::ios::binary | std::ios::app);
+    if (!existing.empty() && existing.back() != '\n') out << LINE_END;
     out << levelName << LINE_END << levelTimerFrames << LINE_END;
   }
   if (levelSource == SINGLE_PLAYER) {

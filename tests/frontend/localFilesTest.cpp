@@ -101,12 +101,33 @@ TEST_F(LocalFilesTest, ReadingPlayerInfoStaysInsideEachField) {
   cheatStates[2] = CHEAT_OFF;
   cheatStates[3] = CHEAT_ON;
   LoadPlayerInfo();
-  EXPECT_EQ(goldAvailable, 1234567890);
+  EXPECT_EQ(goldAvailable, GOLD_MAX);  // ten digits: more than the writer stores
   EXPECT_EQ(cheatStates[0], CHEAT_ON);
   EXPECT_EQ(cheatStates[1], CHEAT_NOT_BOUGHT);
   EXPECT_EQ(cheatStates[2], CHEAT_OFF);
   EXPECT_EQ(cheatStates[3], CHEAT_ON);
   for (int i = 4; i < CHEAT_COUNT; ++i) EXPECT_EQ(cheatStates[i], CHEAT_NOT_BOUGHT);
+}
+
+TEST_F(LocalFilesTest, GoldIsReadAsTheWriterStoresIt) {
+  // Gold is never negative and never more than nine digits, however the
+  // file was edited.
+  struct Case {
+    const char* field;
+    int gold;
+  };
+  const Case cases[] = {
+      {"-500", 0}, {"-1", 0}, {"-999999999", 0}, {"0", 0}, {"250", 250}, {"999999999", GOLD_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string field(c.field);
+    field.resize(10, '\0');
+    WriteFile(PLAYER_INFO_FILE, field + std::string(150, '\0'));
+    goldAvailable = 42;
+    LoadPlayerInfo();
+    EXPECT_EQ(goldAvailable, c.gold);
+  }
 }
 
 TEST_F(LocalFilesTest, AMissingPlayerInfoKeepsTheDefaultsAndIsNotCreated) {
@@ -232,6 +253,22 @@ TEST_F(SubmitRecordTimeTest, AnEntryAppendedAfterAReplacementStaysAnEntryOfItsOw
   EXPECT_EQ(time, 1500);
   Complete("Level 02", 1600);
   EXPECT_EQ(goldAvailable, 12);
+}
+
+TEST_F(SubmitRecordTimeTest, AFileWithoutAFinalLineEndTakesTheNewEntryOnALineOfItsOwn) {
+  // Edited by hand, the file ends without a line end: the first new entry
+  // starts on its own line, is found again, and its gold is banked once.
+  levelSource = SINGLE_PLAYER;
+  WriteFile("my_recordsS.dat", "Level 01\r\n1234");
+  level.goldCount = 10;
+  for (int ticks : {900, 950, 980}) Complete("Level 02", ticks);
+  EXPECT_EQ(goldAvailable, 10);
+  EXPECT_EQ(ReadFile("my_recordsS.dat"), "Level 01\r\n1234\r\nLevel 02\r\n900\r\n");
+  std::int32_t time = 0;
+  EXPECT_EQ(LookupRecordTime("Level 01", time), 1);
+  EXPECT_EQ(time, 1234);
+  EXPECT_EQ(LookupRecordTime("Level 02", time), 1);
+  EXPECT_EQ(time, 900);
 }
 
 TEST_F(SubmitRecordTimeTest, TheFirstCompletionOfACampaignLevelBanksItsGoldOnce) {
