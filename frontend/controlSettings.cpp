@@ -1,5 +1,6 @@
 #include "frontend/controlSettings.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -27,6 +28,11 @@ void LoadControlSettings() {
     int value = 0;
     if (!(in >> value)) break;
     controlSettings.*field = value;
+  }
+  // A dead zone is a stretch of the -1000..1000 axis around its centre; a
+  // hand-edited value beyond that range is taken as its nearest end.
+  for (int ControlSettings::* zone : {&ControlSettings::deadZoneX, &ControlSettings::deadZoneY}) {
+    controlSettings.*zone = std::clamp(controlSettings.*zone, DEAD_ZONE_MIN, DEAD_ZONE_MAX);
   }
 }
 

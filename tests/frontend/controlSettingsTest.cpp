@@ -65,8 +65,8 @@ TEST_F(ControlSettingsTest, FieldsAfterAFailedNumberKeepTheirValues) {
         chosen[9], chosen[10]}},
       {"number too large", "99999999999\n1\n", chosen},
       {"empty file", "", chosen},
-      {"eleven numbers and more", "-1 -2 -3 -4 -5 -6 -7 -8 -9 -10 -11 99\n",
-       {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11}},
+      {"eleven numbers and more", "1 2 -3 -4 -5 -6 -7 -8 -9 -10 -11 99\n",
+       {1, 2, -3, -4, -5, -6, -7, -8, -9, -10, -11}},
       {"digits run into text", "12x\n", {12, chosen[1], chosen[2], chosen[3], chosen[4], chosen[5],
                                          chosen[6], chosen[7], chosen[8], chosen[9], chosen[10]}},
   };
@@ -79,6 +79,28 @@ TEST_F(ControlSettingsTest, FieldsAfterAFailedNumberKeepTheirValues) {
   }
 }
 
+TEST_F(ControlSettingsTest, DeadZonesAreKeptToTheAxisRangeOnLoad) {
+  struct Case {
+    const char* contents;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"-2147483648\n2147483647\n", 0, 1000},
+      {"-1\n1001\n", 0, 1000},
+      {"0\n1000\n", 0, 1000},
+      {"56\n950\n", 56, 950},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    testSupport::WriteFile("mySettings", c.contents);
+    controlSettings = ControlSettings{};
+    LoadControlSettings();
+    EXPECT_EQ(controlSettings.deadZoneX, c.x);
+    EXPECT_EQ(controlSettings.deadZoneY, c.y);
+    EXPECT_EQ(controlSettings.digForward, 0);  // the fields after them as they were
+  }
+}
+
 TEST_F(ControlSettingsTest, SavingTheDefaultsWritesElevenWindowsLines) {
   SaveControlSettings();
   EXPECT_EQ(testSupport::ReadFile("mySettings"),
@@ -88,7 +110,7 @@ TEST_F(ControlSettingsTest, SavingTheDefaultsWritesElevenWindowsLines) {
 TEST_F(ControlSettingsTest, SaveReplacesTheFileAndLoadGivesTheValuesBack) {
   testSupport::WriteFile("mySettings", std::string(400, '9'));
   controlSettings = Chosen();
-  controlSettings.deadZoneX = -42;
+  controlSettings.digLeft = -42;
   SaveControlSettings();
   std::vector<int> saved = Fields(controlSettings);
   controlSettings = ControlSettings{};
