@@ -1,5 +1,8 @@
 #include "platform/sound.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/cheatStates.h"
 #include "common/modes.h"
 #include "host/random.h"
@@ -35,10 +38,17 @@ void SoundRecord::LoadSound(const char* fileName) {
     return;
   }
 
+  // The header's size of the data is not trusted further than the file
+  // reaches: a buffer never holds more than the bytes that follow.
+  const LONG dataStart = static_cast<LONG>(dataChunk.dwDataOffset);
+  const LONG fileEnd = mmioSeek(file, 0, SEEK_END);
+  mmioSeek(file, dataStart, SEEK_SET);
+  const DWORD bytesInFile = fileEnd > dataStart ? static_cast<DWORD>(fileEnd - dataStart) : 0;
+
   bufferDesc = DSBUFFERDESC{};
   bufferDesc.dwSize = sizeof(DSBUFFERDESC);
   bufferDesc.dwFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME;
-  bufferDesc.dwBufferBytes = dataChunk.cksize;
+  bufferDesc.dwBufferBytes = std::min<DWORD>(dataChunk.cksize, bytesInFile);
   bufferDesc.lpwfxFormat = format;
 
   ReleaseSound();

@@ -30,6 +30,7 @@ class SoundEffects : public ::testing::Test {
   void SetUp() override {
     ResetSound();
     soundEnabled = 1;
+    for (SoundRecord& channel : soundChannels) channel.inUse = 0;
     for (int& state : cheatStates) state = CHEAT_OFF;
     host::ClearMessageBoxes();
     directSound = host::CreateDevicelessSound(44100);
@@ -91,11 +92,13 @@ TEST_F(SoundEffects, EachPlayTakesTheNextChannelAndSoundsFromItsEffect) {
 }
 
 TEST_F(SoundEffects, TheSixtyFifthEffectIsDropped) {
-  for (int i = 0; i < soundChannelCount; ++i) ASSERT_EQ(PlaySoundEffect(i % SOUND_EFFECT_COUNT), 1);
-  IDirectSoundBuffer* const last = soundChannels[soundChannelCount - 1].buffer;
+  // 64 channels: the number the game is built around, not the table's size.
+  constexpr int kChannels = 64;
+  for (int i = 0; i < kChannels; ++i) ASSERT_EQ(PlaySoundEffect(i % SOUND_EFFECT_COUNT), 1) << i;
+  IDirectSoundBuffer* const last = soundChannels[kChannels - 1].buffer;
   EXPECT_EQ(PlaySoundEffect(SOUND_SPAWN), 0);
-  EXPECT_EQ(ChannelsTaken(), soundChannelCount);
-  EXPECT_EQ(soundChannels[soundChannelCount - 1].buffer, last);
+  EXPECT_EQ(ChannelsTaken(), kChannels);
+  EXPECT_EQ(soundChannels[kChannels - 1].buffer, last);
   EXPECT_EQ(Frequency(soundChannels[0]), RateOf(0));
 }
 
@@ -173,19 +176,37 @@ TEST_F(SoundEffects, MissingFileLeavesTheRecordWithoutABuffer) {
 }
 
 TEST_F(SoundEffects, ShortDataKeepsTheCopiedSamples) {
-  testSupport::WriteFile("short.wav", WaveFile(22050, "\x10\x20\x30", 10));
+  // The header claims 10 bytes, the file holds 4: the buffer holds those.
+  testSupport::WriteFile("short.wav", WaveFile(22050, "\x10\x20\x30\x40", 10));
   SoundRecord record{};
   record.LoadSound("short.wav");
   ASSERT_NE(record.buffer, nullptr);
-  EXPECT_EQ(record.bufferDesc.dwBufferBytes, 10u);
+  EXPECT_EQ(record.bufferDesc.dwBufferBytes, 4u);
   EXPECT_EQ(record.bufferDesc.dwFlags, DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME);
   void* samples = nullptr;
   DWORD bytes = 0;
   ASSERT_EQ(record.buffer->Lock(0, 0, &samples, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-  ASSERT_EQ(bytes, 10u);
+  ASSERT_EQ(bytes, 4u);
   const std::string copied(static_cast<const char*>(samples), bytes);
-  EXPECT_EQ(copied, std::string("\x10\x20\x30", 3) + std::string(7, '\0'));
+  EXPECT_EQ(copied, "\x10\x20\x30\x40");
   record.buffer->Unlock(samples, bytes, nullptr, 0);
+  record.ReleaseSound();
+}
+
+TEST_F(SoundEffects, AHugeDeclaredDataSizeGetsNoMoreThanTheFileHolds) {
+  // A 60-byte file whose data chunk claims 0x0FFFFFFF bytes.
+  const std::string file = WaveFile(22050, std::string(16, '\x80'), 0x0FFFFFFFu);
+  ASSERT_EQ(file.size(), 60u);
+  testSupport::WriteFile("huge.wav", file);
+  SoundRecord record{};
+  record.LoadSound("huge.wav");
+  ASSERT_NE(record.buffer, nullptr);
+  EXPECT_EQ(record.bufferDesc.dwBufferBytes, 16u);
+  record.ReleaseSound();
+  // A size that the file does hold is taken as it stands.
+  testSupport::WriteFile("exact.wav", WaveFile(22050, std::string(16, '\x80'), 12));
+  record.LoadSound("exact.wav");
+  EXPECT_EQ(record.bufferDesc.dwBufferBytes, 12u);
   record.ReleaseSound();
 }
 
