@@ -96,15 +96,17 @@ TEST_F(ParticleTest, SpawnTakesTheFirstFreeSlotAndSetsEveryField) {
 }
 
 TEST_F(ParticleTest, AFullTableRefusesASpawnAndChangesNothing) {
-  for (int i = 0; i < PARTICLE_COUNT; ++i) ASSERT_EQ(SpawnParticle(i, 1, 0, 0, 0, 3, 0, 0), 0) << i;
+  // The table holds 500 particles: the 501st spawn is refused.
+  constexpr int kTable = 500;
+  for (int i = 0; i < kTable; ++i) ASSERT_EQ(SpawnParticle(i, 1, 0, 0, 0, 3, 0, 0), 0) << i;
   EXPECT_EQ(SpawnParticle(7, 7, 1, 1, 1, 1, 1, 1), 1);
-  for (int i = 0; i < PARTICLE_COUNT; ++i) {
+  for (int i = 0; i < kTable; ++i) {
     ASSERT_EQ(particles[i].x, i);
     ASSERT_EQ(particles[i].colour, 3);
   }
-  particles[PARTICLE_COUNT - 1].state = 0;
+  particles[kTable - 1].state = 0;
   EXPECT_EQ(SpawnParticle(7, 7, 1, 1, 1, 1, 1, 1), 0);
-  EXPECT_EQ(particles[PARTICLE_COUNT - 1].x, 7);
+  EXPECT_EQ(particles[kTable - 1].x, 7);
 }
 
 TEST_F(ParticleTest, RisesTwentyFramesSlowingEveryFourthThenFallsAtMostEight) {

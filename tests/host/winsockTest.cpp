@@ -344,6 +344,16 @@ TEST_F(WinsockTest, DottedAddressesReadAndWrite) {
   EXPECT_STREQ(inet_ntoa(in_addr{inet_addr("10.0.0.255")}), "10.0.0.255");
   EXPECT_EQ(htons(0x1234), ntohs(0x1234));
   EXPECT_EQ(ntohs(htons(2345)), 2345);
+  // Network order is big-endian: port 2345 (0x0929) goes out as 09 29, and
+  // the address 1.2.3.4 as 01 02 03 04, whatever this machine's order.
+  const unsigned short port = htons(2345);
+  const unsigned char* portBytes = reinterpret_cast<const unsigned char*>(&port);
+  EXPECT_EQ(portBytes[0], 0x09);
+  EXPECT_EQ(portBytes[1], 0x29);
+  const ULONG address = htonl(0x01020304u);
+  const unsigned char* addressBytes = reinterpret_cast<const unsigned char*>(&address);
+  EXPECT_EQ(addressBytes[0], 0x01);
+  EXPECT_EQ(addressBytes[3], 0x04);
   EXPECT_EQ(WSAMAKESELECTREPLY(FD_CONNECT, WSAECONNREFUSED), (10061 << 16) | 0x10);
   EXPECT_EQ(WSAGETSELECTEVENT(WSAMAKESELECTREPLY(FD_CLOSE, 10054)), FD_CLOSE);
   EXPECT_EQ(WSAGETSELECTERROR(WSAMAKESELECTREPLY(FD_CLOSE, 10054)), 10054);
