@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/playFrame.h"
 #include "levels/level.h"
 #include "common/modes.h"
 #include "common/session.h"
@@ -74,6 +75,7 @@ TEST(CampaignLevels, EveryLevelIsCompleteChainedAndCanBeFinished) {
   ResetSession();
   levelSource = SINGLE_PLAYER;
   levelPreviewLoad = 0;
+  playMode = 2;  // an editor load: the markers stay in the grid to be checked
 
   std::set<std::string> visited;
   std::string name = "Level 01";  // the new game's first level

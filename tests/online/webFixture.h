@@ -28,6 +28,8 @@ class WebFixture : public testSupport::DisplayFixture {
     std::strcpy(savedHost, webServerHost);
     PointAt(server.HostAndPort());
     ClearSurface(frontSurface, UNTOUCHED_PIXEL);
+    // As at start-up: no bytes of an earlier download left in the buffer.
+    std::memset(downloadBuffer, 0, sizeof(downloadBuffer));
     players[0].animTick = 0;
     players[0].animFrame = 0;
     host::ReleaseAllKeys();
