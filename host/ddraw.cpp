@@ -57,13 +57,23 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Fills the first row of the rectangle, then copies it down the others.
+// Whole rows are one span; otherwise the first row is filled and copied
+// down the others (or each row set, when the value's two bytes are equal).
 void FillRect(IDirectDrawSurface7& s, const RECT& r, std::uint16_t value) {
   const auto width = static_cast<std::size_t>(r.right - r.left);
   std::uint16_t* first = s.Row(r.top) + r.left;
+  if (static_cast<int>(width) == s.width) {
+    host::FillPixels(first, width * static_cast<std::size_t>(r.bottom - r.top), value);
+    return;
+  }
+  const bool byteFill = (value & 0xFF) == (value >> 8);
   host::FillPixels(first, width, value);
   for (LONG y = r.top + 1; y < r.bottom; ++y) {
-    std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint16_t));
+    if (byteFill) {
+      std::memset(s.Row(y) + r.left, value & 0xFF, width * sizeof(std::uint16_t));
+    } else {
+      std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint16_t));
+    }
   }
 }
 
