@@ -180,8 +180,20 @@ void LoseAllSurfaces();
 void SetPacing(bool on);
 bool PacingOn();
 
-// How many pictures reached the screen, for tests.
+// How many pictures were handed to the screen (flips and draws onto the
+// visible surface), and how many of them actually redrew the window (those
+// that differed from the picture on show), for tests.
 int PresentCount();
+int WindowPresentCount();
+
+// A clock for tests: time stands still at `startMs` until advanced, and
+// every wait (retraces, Sleep) jumps it forward instead of sleeping.
+void UseManualClock(bool on, double startMs = 0);
+void AdvanceManualClock(double ms);
+
+// Forgets pending and waiting presents and the picture on show, turns the
+// test clock off and pacing back to its start-up setting.
+void ResetPresenter();
 
 // Shows the primary surface's picture now (drawing straight onto it).
 void PresentPrimary(IDirectDrawSurface7* primary);

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -13,18 +15,75 @@
 
 namespace {
 
-constexpr double kRetraceMs = 1000.0 / 75.0;
+// ---- the clock -----------------------------------------------------------
+
+struct Clock {
+  bool manual = false;
+  double manualNow = 0;
+};
+
+Clock& C() {
+  static Clock c;
+  return c;
+}
+
+double SteadyMs() {
+  using Steady = std::chrono::steady_clock;
+  static const Steady::time_point start = Steady::now();
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+void WaitUntil(double ms) {
+  if (C().manual) {
+    if (ms > C().manualNow) C().manualNow = ms;
+    return;
+  }
+  const double left = ms - SteadyMs();
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+}
+
+// ---- the window output ---------------------------------------------------
+
+enum class Path { None, Framebuffer, Renderer };
+
+struct Output {
+  Path path = Path::None;
+  SDL_Window* window = nullptr;
+  // Framebuffer: the picture is scaled into the window's own surface.
+  SDL_Surface* surface = nullptr;
+  std::vector<Uint32> colours;  // 5:6:5 pixel -> window pixel
+  std::vector<host::ScaleSample> columns;
+  std::vector<host::ScaleSample> rows;
+  std::vector<Uint32> scaledRows[2];  // one picture row scaled across
+  int scaledRowOf[2] = {-1, -1};
+  // Renderer: the picture is a texture, enlarged by the whole factor into
+  // `enlarged` and from there smoothly onto the window.
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* enlarged = nullptr;
+  // Where the picture lies in the window.
+  SDL_Rect picture{0, 0, 0, 0};
+};
 
 struct Presenter {
   bool pacing = std::getenv("OREVAULT_NO_PACING") == nullptr;
   bool fullScreen = true;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   int modeW = 0;
   int modeH = 0;
+  Output out;
+  std::vector<std::uint16_t> shown;  // the picture in the window
+  bool redrawAll = true;
   IDirectDrawSurface7* pendingFront = nullptr;
   double pendingAt = 0;
+  // The pending picture's changes, taken while it was fresh in the cache;
+  // taken again when the surface is drawn on before its retrace.
+  std::vector<std::pair<int, int>> pendingRuns;
+  bool pendingTaken = false;
+  IDirectDrawSurface7* dueFront = nullptr;  // a direct draw waiting for its retrace
+  double dueAt = 0;
+  double lastShowPeriod = -1;
   int presents = 0;
+  int windowPresents = 0;
 };
 
 Presenter& P() {
@@ -32,81 +91,452 @@ Presenter& P() {
   return p;
 }
 
-double NextRetrace(double now) { return (std::floor(now / kRetraceMs) + 1.0) * kRetraceMs; }
+// Retraces come at whole multiples of RETRACE_MS; a time on the grid itself
+// (as a test's clock gives) counts as that retrace.
+double Period(double ms) { return std::floor(ms / host::RETRACE_MS + 1e-9); }
+double NextRetrace(double now) { return (Period(now) + 1.0) * host::RETRACE_MS; }
 
-void Show(IDirectDrawSurface7* front) {
+bool EnvironmentSaysWindowed() {
+  const char* value = std::getenv("OREVAULT_WINDOWED");
+  if (value == nullptr || *value == '\0') return false;
+  static const char* const offWords[] = {"0", "false", "no", "off"};
+  for (const char* word : offWords) {
+    if (SDL_strcasecmp(value, word) == 0) return false;
+  }
+  return true;
+}
+
+Uint8 Expand(unsigned value, int bits) {
+  return static_cast<Uint8>((value << (8 - bits)) | (value >> (2 * bits - 8)));
+}
+
+Uint32 Blend(Uint32 a, Uint32 b, int weight) {
+  const Uint32 keep = static_cast<Uint32>(256 - weight);
+  const Uint32 take = static_cast<Uint32>(weight);
+  const Uint32 evens = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take) >> 8) & 0x00FF00FFu;
+  const Uint32 odds = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take) & 0xFF00FF00u;
+  return evens | odds;
+}
+
+// The 4:3 picture as large as it fits, centred.
+SDL_Rect FitPicture(int windowW, int windowH, int w, int h) {
+  SDL_Rect r{0, 0, windowW, windowH};
+  if (static_cast<long long>(windowW) * h <= static_cast<long long>(windowH) * w) {
+    r.h = static_cast<int>(static_cast<long long>(windowW) * h / w);
+  } else {
+    r.w = static_cast<int>(static_cast<long long>(windowH) * w / h);
+  }
+  r.x = (windowW - r.w) / 2;
+  r.y = (windowH - r.h) / 2;
+  return r;
+}
+
+void DropOutput() {
+  Output& o = P().out;
+  if (o.enlarged != nullptr) SDL_DestroyTexture(o.enlarged);
+  if (o.texture != nullptr) SDL_DestroyTexture(o.texture);
+  if (o.renderer != nullptr) SDL_DestroyRenderer(o.renderer);
+  o.enlarged = nullptr;
+  o.texture = nullptr;
+  o.renderer = nullptr;
+  o.surface = nullptr;
+  o.path = Path::None;
+}
+
+// Whether an OpenGL renderer draws through a software rasteriser.
+bool RendererIsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return true;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return true;
+  static const char* const software[] = {"llvmpipe", "softpipe", "Software", "swrast", "SWR"};
+  for (const char* word : software) {
+    if (std::strstr(name, word) != nullptr) return true;
+  }
+  return false;
+}
+
+// Lays the picture out in the window for the path in use.
+void LayOut() {
+  Presenter& p = P();
+  Output& o = p.out;
+  if (o.path == Path::None || p.modeW == 0) return;
+  int w = 0;
+  int h = 0;
+  if (o.path == Path::Framebuffer) {
+    o.surface = SDL_GetWindowSurface(o.window);
+    if (o.surface == nullptr) {
+      o.path = Path::None;
+      return;
+    }
+    w = o.surface->w;
+    h = o.surface->h;
+  } else if (SDL_GetRendererOutputSize(o.renderer, &w, &h) != 0) {
+    return;
+  }
+  o.picture = FitPicture(w, h, p.modeW, p.modeH);
+  if (o.path == Path::Framebuffer) {
+    host::BuildScaleSamples(o.columns, p.modeW, o.picture.w);
+    host::BuildScaleSamples(o.rows, p.modeH, o.picture.h);
+    for (auto& row : o.scaledRows) row.resize(static_cast<std::size_t>(o.picture.w));
+  } else {
+    const int whole = std::max(1, std::min(o.picture.w / p.modeW, o.picture.h / p.modeH));
+    if (o.enlarged != nullptr) SDL_DestroyTexture(o.enlarged);
+    o.enlarged = nullptr;
+    if (whole > 1 && (o.picture.w != whole * p.modeW || o.picture.h != whole * p.modeH)) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+      o.enlarged = SDL_CreateTexture(o.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_TARGET,
+                                     whole * p.modeW, whole * p.modeH);
+      if (o.enlarged != nullptr) SDL_SetTextureScaleMode(o.enlarged, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(o.texture,
+                            o.enlarged == nullptr && o.picture.w % p.modeW != 0
+                                ? SDL_ScaleModeLinear
+                                : SDL_ScaleModeNearest);
+  }
+  p.redrawAll = true;
+}
+
+bool UseRenderer(SDL_Renderer* renderer) {
+  Presenter& p = P();
+  Output& o = p.out;
+  o.renderer = renderer;
+  o.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                p.modeW, p.modeH);
+  if (o.texture == nullptr) {
+    DropOutput();
+    return false;
+  }
+  o.path = Path::Renderer;
+  return true;
+}
+
+bool UseFramebuffer() {
+  Presenter& p = P();
+  Output& o = p.out;
+  // The window's own framebuffer, not one drawn through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(o.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      surface->format->Rloss != 0 || surface->format->Gloss != 0 || surface->format->Bloss != 0) {
+    return false;
+  }
+  o.colours.resize(65536);
+  for (unsigned v = 0; v < 65536; ++v) {
+    o.colours[v] = SDL_MapRGB(surface->format, Expand(v >> 11, 5), Expand((v >> 5) & 63, 6),
+                              Expand(v & 31, 5));
+  }
+  o.path = Path::Framebuffer;
+  return true;
+}
+
+// Picks the cheapest way to the window: an SDL renderer on a real GPU, else
+// the window's framebuffer, else whatever renderer SDL offers.
+void ChooseOutput() {
+  Output& o = P().out;
+  DropOutput();
+  if (o.window == nullptr) return;
+  SDL_Renderer* gpu = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_ACCELERATED);
+  if (gpu != nullptr && !RendererIsSoftware(gpu) && UseRenderer(gpu)) return;
+  if (gpu != nullptr) SDL_DestroyRenderer(gpu);
+  if (UseFramebuffer()) return;
+  SDL_Renderer* any = SDL_CreateRenderer(o.window, -1, 0);
+  if (any != nullptr) UseRenderer(any);
+}
+
+// Scales picture row `row` of the picture on show across the window.
+const Uint32* ScaledRow(int row, int keep) {
+  Output& o = P().out;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (o.scaledRowOf[slot] == row) return o.scaledRows[slot].data();
+  }
+  const int slot = o.scaledRowOf[0] == keep ? 1 : 0;
+  o.scaledRowOf[slot] = row;
+  Uint32* out = o.scaledRows[slot].data();
+  const std::uint16_t* from = P().shown.data() + static_cast<std::size_t>(row) * P().modeW;
+  const Uint32* colours = o.colours.data();
+  for (std::size_t x = 0; x < o.columns.size(); ++x) {
+    const host::ScaleSample& s = o.columns[x];
+    const Uint32 first = colours[from[s.first]];
+    out[x] = s.weight == 0 ? first : Blend(first, colours[from[s.second]], s.weight);
+  }
+  return out;
+}
+
+// Draws window rows [top, bottom) of the picture into the framebuffer.
+void DrawWindowRows(int top, int bottom) {
+  Output& o = P().out;
+  auto* base = static_cast<Uint8*>(o.surface->pixels);
+  for (int y = top; y < bottom; ++y) {
+    const host::ScaleSample& s = o.rows[static_cast<std::size_t>(y)];
+    const Uint32* first = ScaledRow(s.first, s.second);
+    auto* to = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(o.picture.y + y) * o.surface->pitch) +
+               o.picture.x;
+    if (s.weight == 0) {
+      std::memcpy(to, first, static_cast<std::size_t>(o.picture.w) * sizeof(Uint32));
+      continue;
+    }
+    const Uint32* second = ScaledRow(s.second, s.first);
+    for (int x = 0; x < o.picture.w; ++x) to[x] = Blend(first[x], second[x], s.weight);
+  }
+}
+
+// Puts changed picture rows (runs of [first, last)) into the window.
+void PutRows(const std::vector<std::pair<int, int>>& runs, bool all) {
+  Presenter& p = P();
+  Output& o = p.out;
+  if (o.path == Path::Framebuffer) {
+    if (SDL_MUSTLOCK(o.surface) && SDL_LockSurface(o.surface) != 0) return;
+    o.scaledRowOf[0] = o.scaledRowOf[1] = -1;
+    std::vector<SDL_Rect> rects;
+    if (all) SDL_FillRect(o.surface, nullptr, SDL_MapRGB(o.surface->format, 0, 0, 0));
+    int drawnTo = 0;
+    for (const auto& [first, last] : runs) {
+      // The window rows that sample any of these picture rows.
+      auto top = std::find_if(o.rows.begin(), o.rows.end(),
+                              [&](const host::ScaleSample& s) { return std::max(s.first, s.second) >= first; });
+      auto bottom = std::find_if(top, o.rows.end(),
+                                 [&](const host::ScaleSample& s) { return std::min(s.first, s.second) >= last; });
+      int y0 = std::max(static_cast<int>(top - o.rows.begin()), drawnTo);
+      int y1 = static_cast<int>(bottom - o.rows.begin());
+      if (y0 >= y1) continue;
+      DrawWindowRows(y0, y1);
+      drawnTo = y1;
+      if (!rects.empty() && rects.back().y + rects.back().h == o.picture.y + y0) {
+        rects.back().h += y1 - y0;
+      } else {
+        rects.push_back(SDL_Rect{o.picture.x, o.picture.y + y0, o.picture.w, y1 - y0});
+      }
+    }
+    if (SDL_MUSTLOCK(o.surface)) SDL_UnlockSurface(o.surface);
+    if (all) {
+      SDL_UpdateWindowSurface(o.window);
+    } else if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(o.window, rects.data(), static_cast<int>(rects.size()));
+    }
+    return;
+  }
+  for (const auto& [first, last] : runs) {
+    SDL_Rect band{0, first, p.modeW, last - first};
+    SDL_UpdateTexture(o.texture, &band, p.shown.data() + static_cast<std::size_t>(first) * p.modeW,
+                      p.modeW * 2);
+  }
+  SDL_Texture* source = o.texture;
+  if (o.enlarged != nullptr && SDL_SetRenderTarget(o.renderer, o.enlarged) == 0) {
+    SDL_RenderCopy(o.renderer, o.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(o.renderer, nullptr);
+    source = o.enlarged;
+  }
+  SDL_SetRenderDrawColor(o.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(o.renderer);
+  SDL_RenderCopy(o.renderer, source, nullptr, &o.picture);
+  SDL_RenderPresent(o.renderer);
+}
+
+using Runs = std::vector<std::pair<int, int>>;
+
+// Takes the rows of `front` that differ from the picture on show into it
+// and returns them as runs; every row when the window must be drawn whole.
+Runs TakeChanges(IDirectDrawSurface7* front) {
+  Presenter& p = P();
+  Runs runs;
+  if (front == nullptr || p.out.path == Path::None) return runs;
+  if (front->width != p.modeW || front->height != p.modeH) return runs;
+  const auto rowLength = static_cast<std::size_t>(p.modeW);
+  if (p.shown.size() != front->pixels.size()) {
+    p.shown.assign(front->pixels.size(), 0);
+    p.redrawAll = true;
+  }
+  for (int y = 0; y < p.modeH; ++y) {
+    const std::uint16_t* now = front->Row(y);
+    std::uint16_t* was = p.shown.data() + y * rowLength;
+    if (!p.redrawAll && std::memcmp(now, was, rowLength * 2) == 0) continue;
+    std::memcpy(was, now, rowLength * 2);
+    if (!runs.empty() && runs.back().second == y) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(y, y + 1);
+    }
+  }
+  return runs;
+}
+
+// Puts the changes into the window; nothing at all when there are none.
+void ShowChanges(const Runs& runs) {
   Presenter& p = P();
   ++p.presents;
-  if (p.renderer == nullptr || p.texture == nullptr || front == nullptr) return;
-  if (front->width != p.modeW || front->height != p.modeH) return;
-  SDL_UpdateTexture(p.texture, nullptr, front->pixels.data(), front->width * 2);
-  SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(p.renderer);
-  SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
-  SDL_RenderPresent(p.renderer);
+  p.lastShowPeriod = Period(host::NowMs());
+  if (runs.empty()) return;
+  const bool all = p.redrawAll;
+  p.redrawAll = false;
+  ++p.windowPresents;
+  PutRows(runs, all);
+}
+
+void Show(IDirectDrawSurface7* front) { ShowChanges(TakeChanges(front)); }
+
+// Redraws the picture on show whole, as after an expose.
+void Redraw() {
+  Presenter& p = P();
+  if (p.out.path == Path::None || p.shown.empty()) return;
+  p.redrawAll = false;
+  ++p.windowPresents;
+  PutRows({{0, p.modeH}}, true);
 }
 
 void CompletePending() {
   Presenter& p = P();
   if (p.pendingFront == nullptr) return;
-  host::SleepUntilMs(p.pendingAt);
+  WaitUntil(p.pendingAt);
   IDirectDrawSurface7* front = p.pendingFront;
   p.pendingFront = nullptr;
-  Show(front);
+  // The flip shows whatever was drawn onto the surface meanwhile too.
+  if (p.dueFront == front) p.dueFront = nullptr;
+  if (p.pendingTaken && !p.redrawAll) {
+    p.pendingTaken = false;
+    ShowChanges(p.pendingRuns);
+  } else {
+    Show(front);
+  }
+}
+
+// Makes every present whose time has come.
+void ServiceDue() {
+  Presenter& p = P();
+  const double now = host::NowMs();
+  if (p.pendingFront != nullptr && now >= p.pendingAt) CompletePending();
+  if (p.dueFront != nullptr && now >= p.dueAt) {
+    IDirectDrawSurface7* front = p.dueFront;
+    p.dueFront = nullptr;
+    Show(front);
+  }
 }
 
 }  // namespace
 
-double host::NowMs() {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point start = Clock::now();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double host::NowMs() { return C().manual ? C().manualNow : SteadyMs(); }
 
 void host::SleepUntilMs(double ms) {
-  double left = ms - NowMs();
-  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+  Presenter& p = P();
+  for (;;) {
+    // Wake for a present that falls due before the end of the sleep.
+    double wake = ms;
+    if (p.pendingFront != nullptr) wake = std::min(wake, p.pendingAt);
+    if (p.dueFront != nullptr) wake = std::min(wake, p.dueAt);
+    WaitUntil(wake);
+    ServiceDue();
+    if (wake >= ms) return;
+  }
 }
 
 void host::AttachPresenterWindow(HWND, bool fullScreen) { P().fullScreen = fullScreen; }
+
+bool host::PresenterFullScreen() { return P().fullScreen && !EnvironmentSaysWindowed(); }
 
 void host::SetPresenterMode(int width, int height) {
   Presenter& p = P();
   p.modeW = width;
   p.modeH = height;
+  p.shown.clear();
+  p.redrawAll = true;
   auto* window = static_cast<SDL_Window*>(host::SdlWindow());
-  if (window == nullptr) return;
-  if (p.texture != nullptr) SDL_DestroyTexture(p.texture);
-  if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
-  p.texture = nullptr;
-  p.renderer = nullptr;
-
-  const bool windowed = std::getenv("OREVAULT_WINDOWED") != nullptr || !p.fullScreen;
-  if (windowed) {
-    SDL_DisplayMode desktop;
+  p.out.window = window;
+  if (window == nullptr) {
+    DropOutput();
+    return;
+  }
+  SDL_Rect desktop{0, 0, width, height};
+  SDL_GetDisplayBounds(0, &desktop);
+  if (!PresenterFullScreen()) {
     int scale = 1;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-      while ((scale + 1) * width <= desktop.w * 9 / 10 && (scale + 1) * height <= desktop.h * 9 / 10) {
-        ++scale;
-      }
+    while ((scale + 1) * width <= desktop.w * 9 / 10 && (scale + 1) * height <= desktop.h * 9 / 10) {
+      ++scale;
     }
+    SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowBordered(window, SDL_TRUE);
     SDL_SetWindowSize(window, width * scale, height * scale);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowWindow(window);
   } else {
+    // The desktop's size at its corner first: with no window manager to act
+    // on the full-screen request, the window covers the screen all the same.
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+    SDL_ShowWindow(window);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-  SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
+  ChooseOutput();
+  LayOut();
+}
 
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  p.renderer = SDL_CreateRenderer(window, -1, 0);
-  if (p.renderer == nullptr) p.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (p.renderer == nullptr) return;
-  // Keep 4:3 with black bars, pixels scaled by nearest sampling.
-  SDL_RenderSetLogicalSize(p.renderer, width, height);
-  p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
+void host::PresenterWindowEvent(int sdlWindowEvent) {
+  switch (sdlWindowEvent) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      LayOut();
+      Redraw();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (P().out.path == Path::Framebuffer) LayOut();
+      Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void host::WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
+  const Presenter& p = P();
+  const SDL_Rect& r = p.out.picture;
+  if (r.w <= 0 || r.h <= 0) {
+    *pictureX = windowX;
+    *pictureY = windowY;
+    return;
+  }
+  *pictureX = static_cast<int>(std::floor(static_cast<double>(windowX - r.x) * p.modeW / r.w));
+  *pictureY = static_cast<int>(std::floor(static_cast<double>(windowY - r.y) * p.modeH / r.h));
+}
+
+double host::PictureUnitsPerWindowPixel() {
+  const Presenter& p = P();
+  if (p.out.picture.w <= 0 || p.modeW == 0) return 1.0;
+  return static_cast<double>(p.modeW) / p.out.picture.w;
+}
+
+void host::BuildScaleSamples(std::vector<ScaleSample>& samples, int source, int target) {
+  samples.resize(static_cast<std::size_t>(target));
+  const int whole = std::max(1, target / source);
+  const long long enlarged = static_cast<long long>(source) * whole;
+  for (int x = 0; x < target; ++x) {
+    // The centre of output pixel x in enlarged pixels, in 1/256ths, less
+    // half a pixel: floor gives the left pixel, the rest its neighbour's share.
+    const long long numerator = (2LL * x + 1) * enlarged * 256 - 256LL * target;
+    const long long denominator = 2LL * target;
+    long long at = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0) --at;
+    long long left = at >= 0 ? at / 256 : -1;
+    int weight = static_cast<int>(at - left * 256);
+    if (left < 0) {
+      left = 0;
+      weight = 0;
+    }
+    if (left >= enlarged - 1) {
+      left = enlarged - 1;
+      weight = 0;
+    }
+    const int first = static_cast<int>(left / whole);
+    const int second = static_cast<int>((left + 1 < enlarged ? left + 1 : left) / whole);
+    samples[static_cast<std::size_t>(x)] = ScaleSample{first, second, first == second ? 0 : weight};
+  }
 }
 
 bool host::FlipChain(IDirectDrawSurface7* front, bool wait) {
@@ -116,17 +546,21 @@ bool host::FlipChain(IDirectDrawSurface7* front, bool wait) {
     CompletePending();
   }
   std::swap(front->pixels, front->backBuffer->pixels);
+  // The flip supersedes a direct draw still waiting to be shown.
+  if (p.dueFront == front) p.dueFront = nullptr;
   if (!p.pacing) {
     Show(front);
     return true;
   }
-  double at = NextRetrace(NowMs());
+  const double at = NextRetrace(NowMs());
   if (wait) {
-    SleepUntilMs(at);
+    WaitUntil(at);
     Show(front);
   } else {
     p.pendingFront = front;
     p.pendingAt = at;
+    p.pendingRuns = TakeChanges(front);
+    p.pendingTaken = true;
   }
   return true;
 }
@@ -139,30 +573,59 @@ bool host::WaitForBackBuffer(IDirectDrawSurface7* surface, bool wait) {
   return true;
 }
 
-void host::ServiceDisplay() {
-  Presenter& p = P();
-  if (p.pendingFront != nullptr && NowMs() >= p.pendingAt) CompletePending();
-}
+void host::ServiceDisplay() { ServiceDue(); }
 
 void host::PresentPrimary(IDirectDrawSurface7* primary) {
   Presenter& p = P();
-  if (p.pendingFront == primary) p.pendingFront = nullptr;
-  Show(primary);
+  // A pending flip of this surface shows the draw at its retrace.
+  if (p.pendingFront == primary) {
+    p.pendingTaken = false;
+    return;
+  }
+  const double now = NowMs();
+  if (!p.pacing || Period(now) != p.lastShowPeriod) {
+    p.dueFront = nullptr;
+    Show(primary);
+    return;
+  }
+  p.dueFront = primary;
+  p.dueAt = NextRetrace(now);
 }
 
 void host::ForgetSurface(IDirectDrawSurface7* surface) {
   Presenter& p = P();
   if (p.pendingFront == surface) p.pendingFront = nullptr;
+  if (p.dueFront == surface) p.dueFront = nullptr;
 }
 
 void host::DetachPresenter() {
-  Presenter& p = P();
-  if (p.texture != nullptr) SDL_DestroyTexture(p.texture);
-  if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
-  p.texture = nullptr;
-  p.renderer = nullptr;
+  DropOutput();
+  P().out.window = nullptr;
+  P().shown.clear();
 }
 
 void host::SetPacing(bool on) { P().pacing = on; }
 bool host::PacingOn() { return P().pacing; }
 int host::PresentCount() { return P().presents; }
+int host::WindowPresentCount() { return P().windowPresents; }
+
+void host::UseManualClock(bool on, double startMs) {
+  C().manual = on;
+  C().manualNow = startMs;
+}
+
+void host::AdvanceManualClock(double ms) { C().manualNow += ms; }
+
+void host::ResetPresenter() {
+  Presenter& p = P();
+  p.pendingFront = nullptr;
+  p.dueFront = nullptr;
+  p.pendingRuns.clear();
+  p.pendingTaken = false;
+  p.lastShowPeriod = -1;
+  p.shown.clear();
+  p.redrawAll = true;
+  p.pacing = std::getenv("OREVAULT_NO_PACING") == nullptr;
+  C().manual = false;
+  C().manualNow = 0;
+}

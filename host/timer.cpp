@@ -1,8 +1,5 @@
 #include "host/timer.h"
 
-#include <chrono>
-#include <thread>
-
 #include "host/presenter.h"
 
 DWORD timeGetTime() {
@@ -10,5 +7,7 @@ DWORD timeGetTime() {
 }
 
 void Sleep(DWORD milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  // Pictures drawn straight onto the screen before the sleep still come up
+  // at their retrace.
+  host::SleepUntilMs(host::NowMs() + milliseconds);
 }

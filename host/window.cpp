@@ -102,8 +102,18 @@ void host::PumpEvents() {
     host::ServiceDisplay();
     return;
   }
+  // Asking the desktop for new events costs system calls, and the game
+  // asks in every message check and key or mouse query: the desktop is asked
+  // at most once a millisecond, while events already queued (among them
+  // those that tests push) are taken every time.
+  static double lastAsked = -1;
+  const double now = host::NowMs();
+  if (lastAsked < 0 || now - lastAsked >= 1.0 || now < lastAsked) {
+    SDL_PumpEvents();
+    lastAsked = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     host::InputHandleEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
@@ -117,6 +127,7 @@ void host::PumpEvents() {
             (SDL_GetWindowFlags(W().window.sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
           host::LoseAllSurfaces();
         }
+        host::PresenterWindowEvent(e.window.event);
         host::KeyboardHandleEvent(&e);
         break;
       default:
