@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "host/presenter.h"
 #include "host/window.h"
 
 const IID IID_IDirectInput7A = {0x7A01};
@@ -34,7 +37,16 @@ struct MouseFeed {
   long dy = 0;
   long wheel = 0;
   BYTE buttons[4] = {0, 0, 0, 0};
+  // Pressed since the last reading: a click that is over before the game
+  // reads the mouse still reads pressed once.
+  bool pressedSinceRead[4] = {false, false, false, false};
   bool lost = false;  // the acquired mouse was taken away
+  // Relative motion in picture pixels not yet whole.
+  double restX = 0;
+  double restY = 0;
+  // Where the pointer was last seen in the picture, when it moves absolutely.
+  int pointerX = 0;
+  int pointerY = 0;
 };
 
 struct TestJoystick {
@@ -55,10 +67,20 @@ InputState& S() {
 
 void SetRelativeMouse(bool on) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || host::SdlWindow() == nullptr) return;
-  // The game draws its own cursor and only wants movement; relative mode
-  // keeps the motion coming at the edges of the screen. Drivers without it
+  // The game draws its own cursor and only wants movement. Full screen,
+  // relative mode keeps the motion coming at the edges of the screen; in a
+  // window the pointer stays free, so the title bar and the close button
+  // work, and the game's cursor follows it. Drivers without relative mode
   // still report motion.
-  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  SDL_SetRelativeMouseMode(on && host::PresenterFullScreen() ? SDL_TRUE : SDL_FALSE);
+}
+
+// The pointer's spot in the picture, kept where the game's 16 x 16 cursor
+// can go.
+void PointerInPicture(int windowX, int windowY, int* x, int* y) {
+  host::WindowToPicture(windowX, windowY, x, y);
+  *x = std::clamp(*x, 0, 784);
+  *y = std::clamp(*y, 0, 584);
 }
 
 void ForgetMouse(IDirectInputDevice7A* device) {
@@ -319,7 +341,10 @@ HRESULT IDirectInputDevice7A::GetDeviceState(DWORD size, void* data) {
     state.lX = static_cast<LONG>(mouse.dx);
     state.lY = static_cast<LONG>(mouse.dy);
     state.lZ = static_cast<LONG>(mouse.wheel);
-    std::memcpy(state.rgbButtons, mouse.buttons, sizeof(state.rgbButtons));
+    for (int i = 0; i < 4; ++i) {
+      state.rgbButtons[i] = mouse.pressedSinceRead[i] ? 0x80 : mouse.buttons[i];
+      mouse.pressedSinceRead[i] = false;
+    }
     mouse.dx = mouse.dy = mouse.wheel = 0;
     std::memcpy(data, &state, sizeof(state));
     return DI_OK;
@@ -346,14 +371,34 @@ void host::InputHandleEvent(const void* sdlEvent) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   MouseFeed& mouse = S().mouse;
   switch (e.type) {
-    case SDL_MOUSEMOTION:
-      // The renderer's logical size has already turned the motion into
-      // pixels of the game's picture.
-      if (!S().acquiredMice.empty()) {
-        mouse.dx += e.motion.xrel;
-        mouse.dy += e.motion.yrel;
+    case SDL_MOUSEMOTION: {
+      if (SDL_GetRelativeMouseMode()) {
+        // Window pixels of motion become picture pixels, keeping the rest.
+        const double scale = host::PictureUnitsPerWindowPixel();
+        mouse.restX += e.motion.xrel * scale;
+        mouse.restY += e.motion.yrel * scale;
+        const long wholeX = std::lround(std::trunc(mouse.restX));
+        const long wholeY = std::lround(std::trunc(mouse.restY));
+        mouse.restX -= static_cast<double>(wholeX);
+        mouse.restY -= static_cast<double>(wholeY);
+        if (!S().acquiredMice.empty()) {
+          mouse.dx += wholeX;
+          mouse.dy += wholeY;
+        }
+        break;
       }
+      // A free pointer: the movement that takes the game's cursor to it.
+      int x = 0;
+      int y = 0;
+      PointerInPicture(e.motion.x, e.motion.y, &x, &y);
+      if (!S().acquiredMice.empty()) {
+        mouse.dx += x - mouse.pointerX;
+        mouse.dy += y - mouse.pointerY;
+      }
+      mouse.pointerX = x;
+      mouse.pointerY = y;
       break;
+    }
     case SDL_MOUSEWHEEL:
       if (!S().acquiredMice.empty()) {
         int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -370,7 +415,10 @@ void host::InputHandleEvent(const void* sdlEvent) {
         case SDL_BUTTON_X1: index = 3; break;
         default: break;
       }
-      if (index >= 0) mouse.buttons[index] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+      if (index < 0) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      mouse.buttons[index] = down ? 0x80 : 0;
+      if (down) mouse.pressedSinceRead[index] = true;
       break;
     }
     case SDL_WINDOWEVENT:
@@ -398,8 +446,11 @@ void host::LoseMouse() {
   MouseFeed& mouse = S().mouse;
   // Releases that happen in the background never arrive.
   for (BYTE& button : mouse.buttons) button = 0;
+  for (bool& pressed : mouse.pressedSinceRead) pressed = false;
   if (!S().acquiredMice.empty()) mouse.lost = true;
 }
+
+void host::ResetMouse() { S().mouse = MouseFeed{}; }
 
 int host::AttachTestJoystick(const char* name, int axes, int buttons, int hats) {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;

@@ -196,6 +196,8 @@ void InputHandleEvent(const void* sdlEvent);
 void AddMouseMotion(int dx, int dy, int wheel);
 void SetMouseButton(int button, bool held);
 void LoseMouse();
+// Forgets movement, buttons and where the pointer was.
+void ResetMouse();
 
 // Test hooks for controllers: virtual SDL joysticks, which the game sees
 // like real ones. Axis values are SDL's (-32768..32767), hats SDL's hat bits.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "host/window.h"
 
 namespace {
 
@@ -212,6 +214,130 @@ TEST_F(HostInputTest, MouseReportsMovementSinceTheLastReadAndHeldButtons) {
   ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
   EXPECT_EQ(state.rgbButtons[3], 0) << "buttons released while away do not stay held";
 }
+
+LRESULT IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// The mouse of a game window on the headless video driver, windowed or full
+// screen, fed with the desktop's own events.
+class WindowMouseTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) setenv("OREVAULT_WINDOWED", "1", 1);
+    host::ResetWindowing();
+    host::ResetMouse();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = IgnoreMessages;
+    windowClass.lpszClassName = "WINXCLASS";
+    ASSERT_TRUE(RegisterClassA(&windowClass));
+    HWND window = CreateWindowExA(0, "WINXCLASS", "Orevault X", WS_POPUP | WS_VISIBLE, 0, 0, 64,
+                                  48, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+              DD_OK);
+    dd->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    ASSERT_EQ(dd->SetDisplayMode(800, 600, 16, 75, 0), DD_OK);
+    ASSERT_EQ(DirectInputCreateEx(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput7A,
+                                  reinterpret_cast<void**>(&input), nullptr),
+              DI_OK);
+    ASSERT_EQ(input->CreateDeviceEx(GUID_SysMouse, IID_IDirectInputDevice7A,
+                                    reinterpret_cast<void**>(&mouse), nullptr),
+              DI_OK);
+    mouse->SetDataFormat(&c_dfDIMouse);
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+  }
+  void TearDown() override {
+    mouse->Release();
+    input->Release();
+    dd->Release();
+    host::ResetMouse();
+    host::ResetWindowing();
+    unsetenv("OREVAULT_WINDOWED");
+  }
+
+  static void Push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  DIMOUSESTATE Read() {
+    DIMOUSESTATE state{};
+    EXPECT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+    return state;
+  }
+
+  IDirectDraw7* dd = nullptr;
+  IDirectInput7A* input = nullptr;
+  IDirectInputDevice7A* mouse = nullptr;
+};
+
+TEST_P(WindowMouseTest, AClickOverBetweenTwoReadingsReadsPressedOnce) {
+  Push(SDL_MOUSEBUTTONDOWN, 10, 10);
+  Push(SDL_MOUSEBUTTONUP, 10, 10);
+  EXPECT_EQ(Read().rgbButtons[0], 0x80);
+  EXPECT_EQ(Read().rgbButtons[0], 0);
+  // A held button reads held until its release is read.
+  Push(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(Read().rgbButtons[1], 0x80);
+  EXPECT_EQ(Read().rgbButtons[1], 0x80);
+  Push(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(Read().rgbButtons[1], 0);
+  // Two quick clicks before one reading still read as one press.
+  for (int i = 0; i < 2; ++i) {
+    Push(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Push(SDL_MOUSEBUTTONUP, 10, 10);
+  }
+  EXPECT_EQ(Read().rgbButtons[0], 0x80);
+  EXPECT_EQ(Read().rgbButtons[0], 0);
+}
+
+TEST_P(WindowMouseTest, MotionIsInPicturePixelsFollowingAFreePointerInAWindow) {
+  if (!GetParam()) {
+    // Full screen (1024 x 768 on the headless driver, the picture scaled by
+    // 1.28): relative motion, scaled, with the parts of a pixel kept.
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 128;
+    e.motion.yrel = -64;
+    SDL_PushEvent(&e);
+    DIMOUSESTATE state = Read();
+    EXPECT_EQ(state.lX, 100);
+    EXPECT_EQ(state.lY, -50);
+    e.motion.xrel = 1;
+    e.motion.yrel = 0;
+    for (int i = 0; i < 4; ++i) SDL_PushEvent(&e);
+    EXPECT_EQ(Read().lX, 3) << "four window pixels of 0.78 picture pixels each";
+    return;
+  }
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "a window never captures the pointer";
+  // The headless driver's desktop is 1024 x 768, so the window shows the
+  // picture as it is.
+  Push(SDL_MOUSEMOTION, 100, 50);
+  DIMOUSESTATE state = Read();
+  EXPECT_EQ(state.lX, 100);
+  EXPECT_EQ(state.lY, 50);
+  // Past where the 16-pixel cursor can go and back: the cursor, clamped by
+  // the game at 784 x 584, lands on the pointer again.
+  Push(SDL_MOUSEMOTION, 799, 599);
+  state = Read();
+  EXPECT_EQ(state.lX, 684);
+  EXPECT_EQ(state.lY, 534);
+  Push(SDL_MOUSEMOTION, 700, 400);
+  Push(SDL_MOUSEMOTION, 300, 200);
+  state = Read();
+  EXPECT_EQ(state.lX, 300 - 784);
+  EXPECT_EQ(state.lY, 200 - 584);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, WindowMouseTest, ::testing::Bool());
 
 // SHIFT, CTRL and ALT as the game reads them, through key events and the
 // test hooks: held while either of their keys is, and not dropped when some
