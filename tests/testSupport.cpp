@@ -10,6 +10,7 @@
 #include "frontend/cheats.h"
 #include "host/ddraw.h"
 #include "host/dsound.h"
+#include "host/timer.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/sound.h"
@@ -127,6 +128,38 @@ void TestSoundEffects::Release() {
   ResetSound();
   soundEnabled = savedSoundEnabled_;
 }
+
+namespace {
+
+DWORD testClockNow = 0;
+int testSleeps = 0;
+DWORD testSlept = 0;
+
+DWORD TestClock() { return testClockNow; }
+void TestSleep(DWORD milliseconds) {
+  ++testSleeps;
+  testSlept += milliseconds;
+  testClockNow += milliseconds;
+}
+
+}  // namespace
+
+ScopedTestClock::ScopedTestClock(DWORD start) {
+  testClockNow = start;
+  testSleeps = 0;
+  testSlept = 0;
+  host::clockSource = TestClock;
+  host::sleepSource = TestSleep;
+}
+
+ScopedTestClock::~ScopedTestClock() {
+  host::clockSource = host::SteadyClock;
+  host::sleepSource = host::RealSleep;
+}
+
+void ScopedTestClock::Advance(DWORD milliseconds) { testClockNow += milliseconds; }
+int ScopedTestClock::sleeps() const { return testSleeps; }
+DWORD ScopedTestClock::slept() const { return testSlept; }
 
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r) {
   std::vector<std::uint16_t> pixels;

@@ -74,6 +74,19 @@ class TestSoundEffects {
   int savedSoundEnabled_ = 0;
 };
 
+// While it lives, timeGetTime reads a clock that stands still unless moved,
+// and Sleep does not wait: it moves that clock on and counts the call.
+class ScopedTestClock {
+ public:
+  explicit ScopedTestClock(DWORD start = 100000);
+  ~ScopedTestClock();
+  ScopedTestClock(const ScopedTestClock&) = delete;
+  ScopedTestClock& operator=(const ScopedTestClock&) = delete;
+  void Advance(DWORD milliseconds);
+  int sleeps() const;
+  DWORD slept() const;  // milliseconds asked of Sleep in all
+};
+
 // The pixels of a rectangle of a surface, row by row.
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r);
 
