@@ -232,7 +232,7 @@ void LevelRecord::UpdateAndDrawLevel() {
     if (next[0] != '\0' && BuildLevelLoadPath(next, nextPath) && FileExists(nextPath) == 1) {
       // Keep the old field (tiles only, no actors yet) for the wipe.
       RECT whole{0, 0, FIELD_WIDTH, FIELD_HEIGHT};
-      scratchSurface->Blt(&whole, backSurface, &whole, DDBLT_WAIT, nullptr);
+      wipeCaptureSurface->Blt(&whole, backSurface, &whole, DDBLT_WAIT, nullptr);
       levelTransitionActive = 1;
       std::memcpy(name, nextMap, sizeof(name));
       name[sizeof(name) - 1] = '\0';
@@ -256,7 +256,7 @@ int RunLevelTransition() {
   const int o = transitionOffset;
   RECT oldSource{0, o, FIELD_WIDTH, FIELD_HEIGHT};
   RECT oldDest{FIELD_SCREEN_X, 0, FIELD_SCREEN_X + FIELD_WIDTH, FIELD_HEIGHT - o};
-  frontSurface->Blt(&oldDest, scratchSurface, &oldSource, DDBLT_WAIT, nullptr);
+  frontSurface->Blt(&oldDest, wipeCaptureSurface, &oldSource, DDBLT_WAIT, nullptr);
   RECT newSource{FIELD_SCREEN_X, 0, FIELD_SCREEN_X + FIELD_WIDTH, o};
   RECT newDest{FIELD_SCREEN_X, FIELD_HEIGHT - o, FIELD_SCREEN_X + FIELD_WIDTH, FIELD_HEIGHT};
   frontSurface->Blt(&newDest, backSurface, &newSource, DDBLT_WAIT, nullptr);

@@ -17,7 +17,7 @@ bool IsHoleClosingValue(int timer);
 // timer value (not 0).
 void HoleMaskColumns(int timer, int& left, int& right);
 
-// One call of the wipe: the captured old field in scratchSurface scrolls up
+// One call of the wipe: the captured old field in wipeCaptureSurface scrolls up
 // out of the field on the visible surface while the new screen in
 // backSurface rises from below. Returns 1 while it runs, 0 when done.
 int RunLevelTransition();

@@ -44,6 +44,7 @@ IDirectDrawSurface7* signImage = nullptr;
 IDirectDrawSurface7* signBannerSurface = nullptr;
 IDirectDrawSurface7* killTileImage = nullptr;
 IDirectDrawSurface7* scratchSurface = nullptr;
+IDirectDrawSurface7* wipeCaptureSurface = nullptr;
 IDirectDrawSurface7* nightCircleImage = nullptr;
 IDirectDrawSurface7* iceBlockImage = nullptr;
 IDirectDrawSurface7* ropeImage = nullptr;
@@ -127,6 +128,7 @@ const ImageSurfaceEntry imageSurfaceStartTable[] = {
     {&numberEditBoxImage, 48, 24, "numberEditBox.bmp", -1},
     {&slantTitlesImage, 560, 40, "slantTitles.bmp", -1},
     {&editorBackgroundImage, 640, 480, "editorbg.bmp", -1},
+    {&wipeCaptureSurface, 640, 480, nullptr, -1},
 };
 
 }  // namespace

@@ -63,6 +63,9 @@ extern IDirectDrawSurface7* messageLogSurface;
 extern IDirectDrawSurface7* numberEditBoxImage;
 extern IDirectDrawSurface7* slantTitlesImage;
 extern IDirectDrawSurface7* editorBackgroundImage;
+// The old field kept for the wipe to the next level, apart from
+// scratchSurface, which the night layer clears in the same frame.
+extern IDirectDrawSurface7* wipeCaptureSurface;
 extern IDirectDrawSurface7* tileAnimSheets[7];
 extern IDirectDrawSurface7* fontAtlas;
 

@@ -37,10 +37,10 @@ class LevelPassTest : public testSupport::DisplayFixture {
     DisplayFixture::SetUp();
     tileSheetImage = CreateImageSurface(96, 96);
     backgroundImage = CreateImageSurface(640, 480);
-    scratchSurface = CreateImageSurface(640, 480);
+    wipeCaptureSurface = CreateImageSurface(640, 480);
     ASSERT_NE(tileSheetImage, nullptr);
     ASSERT_NE(backgroundImage, nullptr);
-    ASSERT_NE(scratchSurface, nullptr);
+    ASSERT_NE(wipeCaptureSurface, nullptr);
     for (int y = 0; y < 96; ++y)
       for (int x = 0; x < 96; ++x) tileSheetImage->Row(y)[x] = SheetPixel((y / 16) * 6 + x / 16);
     ClearSurface(backgroundImage, kBackground);
@@ -353,7 +353,7 @@ TEST_F(LevelPassTest, CompletingAChainedLevelCapturesTheFieldAndLoadsTheNextMap)
 
   EXPECT_EQ(levelTransitionActive, 1);
   EXPECT_STREQ(level.name, "second");
-  EXPECT_EQ(scratchSurface->Row(0)[0], SheetPixel(2));
+  EXPECT_EQ(wipeCaptureSurface->Row(0)[0], SheetPixel(2));
   EXPECT_EQ(Back(0, 0), SheetPixel(9));
   EXPECT_NE(testSupport::ReadFile("my_records.dat").find("first\r\n77\r\n"), std::string::npos);
 }
@@ -401,8 +401,8 @@ TEST_F(LevelPassTest, MatchCompletionStoresTheTimeOnlyForACooperativeOnePlayerLe
 
 TEST_F(LevelPassTest, WipeRunsItsFramesAndScrollsTheOldFieldOut) {
   ClearSurface(frontSurface, 0x0007);
-  ClearSurface(scratchSurface, 0x0011);
-  scratchSurface->Row(1)[0] = 0x0123;
+  ClearSurface(wipeCaptureSurface, 0x0011);
+  wipeCaptureSurface->Row(1)[0] = 0x0123;
   ClearSurface(backSurface, 0x0022);
   backSurface->Row(0)[160] = 0x0456;
   transitionDelay = 0;
