@@ -7,6 +7,7 @@
 #include "frontend/cheatsShop.h"
 #include "frontend/mainMenu.h"
 #include "game/levelPass.h"
+#include "game/playFrame.h"
 #include "host/keyboard.h"
 #include "levels/editorPalette.h"
 #include "multiplayer/transport.h"
@@ -42,9 +43,11 @@ void RunScreen(ScreenId screen) {
     case SCREEN_LEVEL_TRANSITION:
       levelTransitionActive = RunLevelTransition();
       break;
+    case SCREEN_PLAY_FRAME:
+      RunPlayFrame();
+      break;
     case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_LEVEL_BROWSER:
-    case SCREEN_PLAY_FRAME:
       break;
   }
 }

@@ -6,9 +6,11 @@
 #include "common/session.h"
 #include "frontend/controlSettings.h"
 #include "frontend/controlsPanel.h"
+#include "game/playFrame.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "host/window.h"
+#include "levels/level.h"
 #include "multiplayer/transport.h"
 #include "online/loginPanel.h"
 #include "online/updates.h"
@@ -86,10 +88,22 @@ int ActOnMenuButton(int button) {
       BeginMenuTransition(MENU_TOP);
       return 0;
 
+    case MENU_BUTTON_NEW_GAME:
+      // The campaign from its first level, which starts in its intro.
+      std::snprintf(level.name, sizeof(level.name), "%s", "Level 01");
+      playMode = 1;
+      levelSource = SINGLE_PLAYER;
+      level.LoadLevelFile();
+      menuMode = 0;
+      return 1;
+    case MENU_BUTTON_RESUME:
+      if (noGameToResume != 0) return 0;
+      menuMode = 0;
+      levelSource = savedLevelSource;
+      return 1;
+
     // Not wired yet: each waits for the screen it opens.
-    case MENU_BUTTON_NEW_GAME:     // the level load and the play frame
     case MENU_BUTTON_CUSTOM_LEVEL:  // the level browser
-    case MENU_BUTTON_RESUME:        // the play frame
     case MENU_BUTTON_HOST_GAME:     // the lobby and the match presets
     case MENU_BUTTON_NEW_LEVEL:     // the in-game editor
     case MENU_BUTTON_EDIT_LEVEL:    // the level browser and the editor

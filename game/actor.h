@@ -101,6 +101,12 @@ struct ActorRecord {
   // block, a solid, ladder or bar cell. The local player holding Down also
   // sees a ladder right under its feet. Changes nothing.
   ContactCode ProbeActorContact() const;
+
+  // One frame of the actor, player or enemy: the local player's commands,
+  // the moves toward the targets, falling, climbing, the field's bounds, the
+  // animation, the sprite (left out when skipDraw is 1) and, for the local
+  // player, the deaths by touch. The play frame and the enemy loop pass 0.
+  void UpdateActor(int skipDraw);
 };
 
 // An enemy slot: the common record, then the route finder's tail.

@@ -15,6 +15,9 @@ struct Bomb {
   std::int32_t vertical;  // 0 horizontal, 1 vertical; also the picture's cell
   std::int32_t wasFalling;  // 1: dropped into free space; the next landing lights it
   std::int32_t respawnAt;   // frames until a picked-up bomb returns
+
+  // One frame of a bomb in the field: falling, its fuse, the blast; drawn.
+  void UpdateBomb();
 };
 
 constexpr int BOMB_COUNT = 96;
@@ -31,6 +34,9 @@ struct Explosion {
   std::int32_t tick;        // frames since the last frame change
   std::int32_t collapsing;  // 0 growing, 1 shrinking
   std::int32_t owner;       // the bomb's owner, 15 = no player
+
+  // One frame of a blast: its growth and collapse, its kills; drawn.
+  void UpdateExplosion();
 };
 
 constexpr int EXPLOSION_COUNT = 8;

@@ -16,6 +16,9 @@ struct Cart {
   std::int32_t dirRight;    // 1 rolling right, 0 left
   std::int32_t pushedByHostSide;
   std::int32_t teleportHold;  // frames a teleport ignores the cart
+
+  // One frame of a cart: pushed, rolling, falling; drawn.
+  void UpdateCart();
 };
 
 constexpr int CART_COUNT = 16;
@@ -30,6 +33,9 @@ struct IceBlock {
   std::int32_t dirRight;   // 1 sliding right, 0 left
   std::int32_t pusher;     // player index of the last pusher
   std::int32_t teleportHold;
+
+  // One frame of an ice block: pushed, sliding, falling, settling; drawn.
+  void UpdateIceBlock();
 };
 
 constexpr int ICE_BLOCK_COUNT = 64;
@@ -42,6 +48,9 @@ struct Teleport {
   std::int32_t y;
   std::int32_t frame;  // 0-2
   std::int32_t tick;
+
+  // One frame of a teleport: what enters it comes out at its partner; drawn.
+  void UpdateTeleport();
 };
 
 constexpr int TELEPORT_COUNT = 16;

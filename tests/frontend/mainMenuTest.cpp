@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "app/startup.h"
 #include "app/winMain.h"
 #include "common/modes.h"
 #include "frontend/mainMenu.h"
+#include "game/actor.h"
+#include "game/pickups.h"
+#include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/dinput.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "host/window.h"
+#include "levels/level.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -336,6 +341,40 @@ TEST_F(MainMenuTest, AConnectAttemptGivesUpAfterTenSeconds) {
   connectStartTime = timeGetTime() - 10001;
   ASSERT_TRUE(Frame());
   EXPECT_EQ(connecting, 0);
+}
+
+TEST_F(MainMenuTest, NewGameStartsTheFirstLevelInItsIntroAndResumeNeedsAGame) {
+  testSupport::ScopedWorkDir dir;
+  std::filesystem::create_directory("spLevels");
+  std::filesystem::copy_file(testSupport::RunDir() / "spLevels" / "Level 01.txt",
+                             "spLevels/Level 01.txt");
+  menuPage = MENU_SINGLE_PLAYER;
+  noGameToResume = 1;
+  PointAt(310, 225 + 30 * 3 + 5);  // Resume, before any game
+  Hold(true);
+  EXPECT_TRUE(Frame());
+  EXPECT_EQ(menuMode, 1);
+
+  PointAt(310, 225 + 5);  // New Game
+  EXPECT_FALSE(Frame());  // leaves without presenting
+  EXPECT_EQ(menuMode, 0);
+  EXPECT_STREQ(level.name, "Level 01");
+  EXPECT_EQ(levelSource, SINGLE_PLAYER);
+  EXPECT_EQ(playMode, 3);
+  EXPECT_EQ(players[0].state, 1);
+  EXPECT_EQ(goldPieces[0].state, 1);
+
+  // Left with ESC from another directory's level: Resume goes back to it.
+  menuMode = 1;
+  noGameToResume = 0;
+  savedLevelSource = SINGLE_PLAYER;
+  levelSource = CUSTOM;
+  PointAt(310, 225 + 30 * 3 + 5);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(menuMode, 0);
+  EXPECT_EQ(levelSource, SINGLE_PLAYER);
+  Hold(false);
+  ResetGameState();
 }
 
 // The whole start-up, then the host's mouse alone drives the menu from the

@@ -1,0 +1,34 @@
+// Stand-ins for the play frame's calls whose owners have not landed yet:
+// each does nothing until its module replaces it.
+#include "game/bombs.h"
+#include "game/carts.h"
+#include "game/hud.h"
+#include "game/playFrame.h"
+
+// Frame actions, bombs, carts, ice blocks and teleports (game/frameActions,
+// game/bombs, game/carts).
+void RunSelfKillAction() {}
+void RunPowerupAction() {}
+void RunBombDropAction() {}
+void Bomb::UpdateBomb() {}
+void Explosion::UpdateExplosion() {}
+void Cart::UpdateCart() {}
+void IceBlock::UpdateIceBlock() {}
+void Teleport::UpdateTeleport() {}
+
+// The in-game editor (levels/editor).
+void TrackEditorSelection() {}
+void ApplyEditorMouse() {}
+void ToggleEditorFilePanel() {}
+
+// Enemy thinking and the enemy loop (game/enemyThink).
+void RunEnemyThinkPass() {}
+void RunEnemyLoop() {}
+
+// Deaths, intro and match end; the HUD (game/matchFlow, game/hud).
+void RunDeathPhase() {}
+void RunIntroPhase() {}
+void RunMatchEndTest() {}
+void RunMatchResultPhase() {}
+void DrawPlayHud() {}
+void DrawRopeLine(int, int, int, int) {}
