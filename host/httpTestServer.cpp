@@ -88,6 +88,30 @@ void HttpTestServer::AddReply(std::string body, std::vector<std::size_t> pieces)
   replies_.push_back(Reply{std::move(body), std::move(pieces)});
 }
 
+void HttpTestServer::AddStatusReply(int status, std::string body) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replies_.push_back(Reply{std::move(body), {}, status, false});
+}
+
+void HttpTestServer::AddSilentReply() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replies_.push_back(Reply{{}, {}, 200, true});
+}
+
+bool HttpTestServer::Stopping() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stop_;
+}
+
+void HttpTestServer::HoldUntilClosed(int connection) const {
+  while (!Stopping()) {
+    pollfd wait{connection, POLLIN, 0};
+    if (poll(&wait, 1, ACCEPT_WAIT_MS) <= 0) continue;
+    char buffer[256];
+    if (recv(connection, buffer, sizeof(buffer), 0) <= 0) return;
+  }
+}
+
 std::vector<HttpTestRequest> HttpTestServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
@@ -150,7 +174,13 @@ void HttpTestServer::Answer(int connection) {
       replies_.erase(replies_.begin());
     }
   }
-  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+  if (reply.silent) {
+    HoldUntilClosed(connection);
+    return;
+  }
+  const std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                           (reply.status == 200 ? " OK" : " Error") +
+                           "\r\nContent-Type: text/plain\r\nContent-Length: " +
                            std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
   SendAll(connection, head.data(), head.size());
   std::size_t sent = 0;

@@ -1,6 +1,6 @@
 // A tiny HTTP server on 127.0.0.1 for the tests: it answers each connection
-// with the next canned reply, sending its body in pieces of given sizes, and
-// keeps every request it received. It serves from its own thread until it
+// with the next canned reply (a status, a body sent in pieces of given
+// sizes, or no answer at all), and keeps every request it received. It serves from its own thread until it
 // is destroyed.
 #pragma once
 
@@ -40,13 +40,22 @@ class HttpTestServer {
   // is sent, the rest in one piece. Once the queue is empty, every request
   // gets an empty reply.
   void AddReply(std::string body, std::vector<std::size_t> pieces = {});
+  // Queues a reply with another status, an error page for instance.
+  void AddStatusReply(int status, std::string body);
+  // Queues a connection that takes the request and never answers: it is
+  // held open until the client gives up (or the server goes).
+  void AddSilentReply();
   std::vector<HttpTestRequest> Requests() const;
 
  private:
   struct Reply {
     std::string body;
     std::vector<std::size_t> pieces;
+    int status = 200;
+    bool silent = false;
   };
+  bool Stopping() const;
+  void HoldUntilClosed(int connection) const;
   void Serve();
   void Answer(int connection);
 

@@ -1,6 +1,7 @@
 // HTTP on libcurl. A handle is a session, a connection (a server and port)
 // or a request (its reply and how much of it was read); handles opened on a
-// handle are closed with it.
+// handle are closed with it. Transfers run step by step so that the caller's
+// wait hook can be asked, about every 20 ms, whether to give one up.
 #include "host/wininet.h"
 
 #include <curl/curl.h>
@@ -20,6 +21,8 @@ constexpr long CONNECT_TIMEOUT_MS = 4000;
 constexpr long TRANSFER_TIMEOUT_MS = 15000;
 // The game's replies are short lists; anything far larger is not one.
 constexpr std::size_t MAX_REPLY_BYTES = 4u << 20;
+// How long a transfer waits on the network before asking the wait hook again.
+constexpr int WAIT_STEP_MS = 20;
 
 enum class Kind { Session, Connection, Request };
 
@@ -92,7 +95,45 @@ bool AddHeaderLines(curl_slist*& list, const char* headers, DWORD length) {
   return true;
 }
 
-// One HTTP exchange; the reply body is kept only when it completed.
+host::InternetWaitHook& WaitHook() {
+  static host::InternetWaitHook hook = nullptr;
+  return hook;
+}
+
+// Runs the transfer, asking the wait hook between steps whether to give it
+// up. The result of the transfer, or an abort when the hook said so.
+CURLcode RunTransfer(CURL* curl) {
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, curl);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    int queued = 0;
+    bool done = false;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    const host::InternetWaitHook hook = WaitHook();
+    if (hook != nullptr && hook()) break;
+    curl_multi_poll(multi, nullptr, 0, WAIT_STEP_MS, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
+// One HTTP exchange; the reply body is kept only when it completed with a
+// success status (2xx). Any other status is a failed request: an error
+// page is not a reply.
 bool Perform(const std::string& url, const std::string& agent, curl_slist* headers,
              const std::string* verb, const std::string* body, std::string& reply) {
   reply.clear();
@@ -119,10 +160,13 @@ bool Perform(const std::string& url, const std::string& agent, curl_slist* heade
   if (verb != nullptr && *verb != "POST" && *verb != "GET") {
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb->c_str());
   }
-  const CURLcode result = curl_easy_perform(curl);
+  const CURLcode result = RunTransfer(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
-  if (result != CURLE_OK) reply.clear();
-  return result == CURLE_OK;
+  const bool ok = result == CURLE_OK && status >= 200 && status < 300;
+  if (!ok) reply.clear();
+  return ok;
 }
 
 bool IsHttpUrl(const char* url) {
@@ -286,3 +330,5 @@ BOOL InternetCloseHandle(HINTERNET handle) {
 }
 
 int host::OpenInternetHandleCount() { return static_cast<int>(OpenHandles().size()); }
+
+void host::SetInternetWaitHook(InternetWaitHook hook) { WaitHook() = hook; }

@@ -33,7 +33,8 @@ HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy,
 // length written (or the size needed when it fails).
 BOOL InternetCanonicalizeUrlA(const char* url, char* buffer, DWORD* length, DWORD flags);
 // Fetches `url` on `session`; null when the session is not one, the URL is
-// not HTTP, or the server cannot be reached.
+// not HTTP, the server cannot be reached, or it answers with a status other
+// than 2xx.
 HINTERNET InternetOpenUrlA(HINTERNET session, const char* url, const char* headers,
                            DWORD headersLength, DWORD flags, DWORD_PTR context);
 // Hands out up to `toRead` bytes of the reply; *read is 0 once all is read.
@@ -47,7 +48,9 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* o
                            const char* version, const char* referrer, const char** acceptTypes,
                            DWORD flags, DWORD_PTR context);
 // Sends the request with the given headers (lines split by CR LF) and body;
-// the reply can then be read with InternetReadFile.
+// the reply can then be read with InternetReadFile. FALSE, with nothing to
+// read, when the server cannot be reached or answers with a status other
+// than 2xx.
 BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLength, void* optional,
                       DWORD optionalLength);
 // Closes a handle and every handle opened on it; FALSE for one that is not
@@ -57,4 +60,10 @@ BOOL InternetCloseHandle(HINTERNET handle);
 namespace host {
 // How many internet handles are open (sessions, connections, requests).
 int OpenInternetHandleCount();
+
+// Called about every 20 ms while an exchange waits on the network; when it
+// returns true the exchange is given up and fails as an unreachable server
+// does. Null (the start) waits out the time-outs.
+using InternetWaitHook = bool (*)();
+void SetInternetWaitHook(InternetWaitHook hook);
 }

@@ -68,6 +68,14 @@ void WriteAsText(std::ofstream& out, const std::string& text) {
   WriteAsText(out, text.data(), text.size());
 }
 
+// A server that is slow to answer keeps the game waiting no longer than the
+// player wants: ESC gives the exchange up.
+bool EscapeGivesUp() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
+// The progress box every download shows, from the moment its request goes
+// out, so that the wait for a slow server never leaves the screen frozen.
+constexpr const char* PROGRESS_TEXT = "Checking for updates...";
+
 }  // namespace
 
 HINTERNET OpenHttpUrl(const char* url, bool privateRequest) {
@@ -77,7 +85,10 @@ HINTERNET OpenHttpUrl(const char* url, bool privateRequest) {
   const DWORD keep = privateRequest ? INTERNET_FLAG_NO_CACHE_WRITE : INTERNET_FLAG_NEED_FILE;
   const DWORD flags =
       INTERNET_FLAG_RELOAD | INTERNET_FLAG_RESYNCHRONIZE | INTERNET_FLAG_HYPERLINK | keep;
+  ShowProgressBox(PROGRESS_TEXT);
+  host::SetInternetWaitHook(EscapeGivesUp);
   HINTERNET request = InternetOpenUrlA(internetSession, canonical, nullptr, 0, flags, 0);
+  host::SetInternetWaitHook(nullptr);
   // The login address carries the password: leave no copy of it behind.
   if (privateRequest) std::fill(std::begin(canonical), std::end(canonical), '\0');
   return request;
@@ -99,7 +110,7 @@ int DownloadToFile(HINTERNET request, const char* path) {
     downloadBuffer[0] = '\0';
     WriteAsText(log, "Reset:  " + std::to_string(std::strlen(downloadBuffer)) + "\n\n");
     downloadTotal += bytesRead;
-    ShowProgressBox("Checking for updates...");
+    ShowProgressBox(PROGRESS_TEXT);
     Sleep(2);
   }
   out.close();
@@ -118,8 +129,10 @@ void PostWebForm(const char* path, const char* body) {
   HINTERNET request = HttpOpenRequestA(connection, "POST", path, "HTTP/1.1", "", acceptTypes,
                                        INTERNET_FLAG_RELOAD, 1);
   static const char header[] = "Content-Type: application/x-www-form-urlencoded";
+  host::SetInternetWaitHook(EscapeGivesUp);
   HttpSendRequestA(request, header, sizeof(header) - 1, const_cast<char*>(body),
                    static_cast<DWORD>(std::strlen(body)));
+  host::SetInternetWaitHook(nullptr);
   // Closing the session closes the connection and the request with it.
   InternetCloseHandle(session);
 }

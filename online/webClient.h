@@ -21,9 +21,11 @@ extern char downloadBuffer[2000];
 extern DWORD bytesRead;              // bytes delivered by the last read
 extern unsigned int downloadTotal;  // bytes received by the transfer under way
 
-// Opens `url` on internetSession; null on failure. `privateRequest` is set
-// for the login, whose address carries the password: nothing of it may be
-// kept in a cache.
+// Opens `url` on internetSession; null on failure (an answer with a status
+// other than 2xx is one). `privateRequest` is set for the login, whose
+// address carries the password: nothing of it may be kept in a cache. The
+// progress box shows from the start; ESC held while the server is awaited
+// gives the request up.
 HINTERNET OpenHttpUrl(const char* url, bool privateRequest);
 // Saves the reply of `request` into the text file `path` (each LF written as
 // CR LF), logging every chunk to "debug_download.txt"; ESC stops it early.
@@ -31,7 +33,7 @@ HINTERNET OpenHttpUrl(const char* url, bool privateRequest);
 // else 0.
 int DownloadToFile(HINTERNET request, const char* path);
 // Sends `body` as a form POST to `path` on webServerHost; the reply is not
-// read.
+// read. ESC held while the server is awaited gives it up.
 void PostWebForm(const char* path, const char* body);
 // The 202 x 22 box with two walking figures and a centred text, copied to
 // the visible surface at once.

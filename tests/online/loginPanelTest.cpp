@@ -351,6 +351,15 @@ TEST_F(LoginPanelTest, ASuccessfulLoginStoresOnlyTheName) {
   Click(BUTTON_AT);
   ASSERT_EQ(loginFailed, 1);
   EXPECT_EQ(testSupport::ReadFile("lastlogin.txt"), "someoneElse\r\n");
+
+  // So does an error page, whatever it holds.
+  Reset();
+  server.AddStatusReply(404, "LOGINOK");
+  Fill("Bob7", "wrong");
+  Click(BUTTON_AT);
+  EXPECT_EQ(loggedIn, 0);
+  ASSERT_EQ(loginFailed, 1);
+  EXPECT_EQ(testSupport::ReadFile("lastlogin.txt"), "someoneElse\r\n");
 }
 
 TEST_F(LoginPanelTest, TheLocalPlayerIsNamedAsTypedInTheSameFrameWhileLoggedOut) {

@@ -92,7 +92,7 @@ TEST_F(UpdateCheckTest, MoreDownloadsThanInstalledOffersTheUpdateSilently) {
   server.AddReply(Lines(8));
   CheckForUpdates();
   EXPECT_EQ(updateAvailable, 1);
-  EXPECT_EQ(BoxesDrawn(), 1);  // the download's own box, no "No updates" box
+  EXPECT_EQ(BoxesDrawn(), 2);  // the download's boxes (start, one chunk), no "No updates" box
   EXPECT_EQ(ReadFile("newDownloads.txt"), Lines(8, "\r\n"));
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -106,7 +106,17 @@ TEST_F(UpdateCheckTest, NoNewerListWithdrawsTheOfferBehindItsNotice) {
   server.AddReply(Lines(6));
   CheckForUpdates();
   EXPECT_EQ(updateAvailable, 0);
-  EXPECT_EQ(BoxesDrawn(), 2);  // the download's box, then "No updates available..."
+  EXPECT_EQ(BoxesDrawn(), 3);  // the download's two boxes, then "No updates available..."
+}
+
+TEST_F(UpdateCheckTest, AnErrorPageOffersNothingAndLeavesNoListForTheUpdater) {
+  WriteFile("currentversion.txt", "0\n");
+  WriteFile("newDownloads.txt", Lines(2));
+  updateAvailable = 1;
+  server.AddStatusReply(500, Lines(8));
+  CheckForUpdates();
+  EXPECT_EQ(updateAvailable, 0);
+  EXPECT_EQ(ReadFile("newDownloads.txt"), "");
 }
 
 TEST_F(UpdateCheckTest, UnreachableServerOffersNothing) {
@@ -116,7 +126,7 @@ TEST_F(UpdateCheckTest, UnreachableServerOffersNothing) {
   updateAvailable = 1;
   CheckForUpdates();
   EXPECT_EQ(updateAvailable, 0);
-  EXPECT_EQ(BoxesDrawn(), 1);
+  EXPECT_EQ(BoxesDrawn(), 2);  // the download's starting box, then "No updates available..."
   EXPECT_TRUE(BoxOnScreen());
 }
 

@@ -21,15 +21,16 @@ class WebClientTest : public webTest::WebFixture {
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
-TEST_F(WebClientTest, EmptyReplySavesAnEmptyFileWithoutABox) {
+TEST_F(WebClientTest, EmptyReplySavesAnEmptyFileBehindOnlyTheStartingBox) {
   testSupport::WriteFile("list.txt", "old content");
   server.AddReply("");
   EXPECT_EQ(Get("list.txt", "list.txt"), 1);
   EXPECT_TRUE(std::filesystem::exists("list.txt"));
   EXPECT_EQ(ReadFile("list.txt"), "");
   EXPECT_EQ(ReadFile("debug_download.txt"), "");
-  EXPECT_EQ(BoxesDrawn(), 0);
-  EXPECT_FALSE(BoxOnScreen());
+  // The box shows as the request goes out; no chunk adds another.
+  EXPECT_EQ(BoxesDrawn(), 1);
+  EXPECT_TRUE(BoxOnScreen());
   EXPECT_EQ(internetSession, nullptr);
 }
 
@@ -39,7 +40,7 @@ TEST_F(WebClientTest, ReplyIsReadIn150ByteChunksEachLoggedWithABox) {
   EXPECT_EQ(Get("list.txt", "out.txt"), 0);
   EXPECT_EQ(ReadFile("out.txt"), a + b + c);
   EXPECT_EQ(downloadTotal, 400u);
-  EXPECT_EQ(BoxesDrawn(), 3);
+  EXPECT_EQ(BoxesDrawn(), 4);  // the starting box, then one a chunk
   EXPECT_TRUE(BoxOnScreen());
   // The short last read leaves the previous chunk's tail in the buffer, and
   // the log shows it.
@@ -73,7 +74,64 @@ TEST_F(WebClientTest, EscapeHeldFromTheStartDropsTheFirstChunk) {
   host::SetKeyHeld(VK_ESCAPE, true);
   EXPECT_EQ(Get("list.txt", "out.txt"), 1);
   EXPECT_EQ(ReadFile("out.txt"), "");
-  EXPECT_EQ(BoxesDrawn(), 0);
+  EXPECT_EQ(BoxesDrawn(), 1);  // only the box shown as the request went out
+}
+
+TEST_F(WebClientTest, AServerThatNeverAnswersShowsTheBoxAndEscGivesItUp) {
+  // Without ESC the wait would last until the time-out; with it held the
+  // request is given up at once, behind the box shown from its start.
+  server.AddSilentReply();
+  host::SetKeyHeld(VK_ESCAPE, true);
+  EXPECT_EQ(Get("list.txt", "out.txt"), 1);
+  EXPECT_EQ(ReadFile("out.txt"), "");
+  EXPECT_EQ(BoxesDrawn(), 1);
+  EXPECT_TRUE(BoxOnScreen());
+  // A form POST to it is given up as well, and shows nothing of its own.
+  server.AddSilentReply();
+  PostWebForm("p_ip.php", "vName=1");
+  EXPECT_EQ(BoxesDrawn(), 1);
+}
+
+TEST_F(WebClientTest, AReplyWithAnErrorStatusIsAFailedRequest) {
+  struct Case {
+    int status;
+    const char* page;
+  };
+  const Case cases[] = {
+      {404, "<html>Not here. LOGINOK</html>"},
+      {500, "SERVERLOCAL hut 10.0.0.5\n"},
+      {301, "moved"},
+      {403, "line1\nline2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    testSupport::WriteFile("out.txt", "old content");
+    server.AddStatusReply(c.status, c.page);
+    EXPECT_EQ(Get("page.txt", "out.txt"), 1);
+    EXPECT_EQ(ReadFile("out.txt"), "");
+    EXPECT_EQ(downloadTotal, 0u);
+  }
+  // Any 2xx is a reply.
+  server.AddStatusReply(201, "made");
+  EXPECT_EQ(Get("page.txt", "out.txt"), 0);
+  EXPECT_EQ(ReadFile("out.txt"), "made");
+
+  // A POST answered with an error fails too.
+  HINTERNET session = InternetOpenA("Quenmarl", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  HINTERNET connection = InternetConnectA(session, webServerHost, INTERNET_DEFAULT_HTTP_PORT, "", "",
+                                          INTERNET_SERVICE_HTTP, INTERNET_FLAG_RELOAD, 0);
+  HINTERNET request = HttpOpenRequestA(connection, "POST", "p_ip.php", "HTTP/1.1", "", nullptr,
+                                       INTERNET_FLAG_RELOAD, 1);
+  char body[] = "vName=1";
+  server.AddStatusReply(500, "broken");
+  EXPECT_EQ(HttpSendRequestA(request, nullptr, 0, body, 7), FALSE);
+  DWORD read = 1;
+  char buffer[16];
+  EXPECT_TRUE(InternetReadFile(request, buffer, sizeof(buffer), &read));
+  EXPECT_EQ(read, 0u);
+  server.AddReply("fine");
+  EXPECT_EQ(HttpSendRequestA(request, nullptr, 0, body, 7), TRUE);
+  InternetCloseHandle(session);
 }
 
 TEST_F(WebClientTest, UnreachableServerGivesAnEmptyFileAndNothingReceived) {

@@ -16,6 +16,9 @@
 
 namespace webTest {
 
+// Where player 1's walk tick starts in a web test.
+constexpr int WALK_TICK_BASE = 1000;
+
 // What the visible surface holds before anything draws a box on it.
 constexpr std::uint16_t UNTOUCHED_PIXEL = 0x0841;
 
@@ -30,7 +33,9 @@ class WebFixture : public testSupport::DisplayFixture {
     ClearSurface(frontSurface, UNTOUCHED_PIXEL);
     // As at start-up: no bytes of an earlier download left in the buffer.
     std::memset(downloadBuffer, 0, sizeof(downloadBuffer));
-    players[0].animTick = 0;
+    // Far below the step at which the walk wraps, so the count of boxes
+    // drawn can be read back from it however many there are.
+    players[0].animTick = -WALK_TICK_BASE;
     players[0].animFrame = 0;
     host::ReleaseAllKeys();
   }
@@ -47,7 +52,7 @@ class WebFixture : public testSupport::DisplayFixture {
   }
   std::string Url(const std::string& path) const { return std::string(webServerBase) + path; }
   // Progress boxes drawn so far: each one walks player 1 two steps.
-  static int BoxesDrawn() { return players[0].animTick / 2; }
+  static int BoxesDrawn() { return (players[0].animTick + WALK_TICK_BASE) / 2; }
   static bool BoxOnScreen() { return frontSurface->Row(229)[219] == 0x1FE0; }
 
   testSupport::ScopedWorkDir dir;

@@ -81,6 +81,26 @@ TEST_F(WebServicesTest, LoginSendsTheEncodedNameAndPasswordAndStoresNeither) {
   EXPECT_EQ(ReadFile("myLogin.txt"), "LOGINOK");
 }
 
+TEST_F(WebServicesTest, AnErrorPageIsNoLoginAndNoListOfGames) {
+  // A 404 page that happens to hold LOGINOK logs nobody in.
+  server.AddStatusReply(404, "Page LOGINOK not found");
+  EXPECT_EQ(LogInToServer(), 0);
+  EXPECT_EQ(ReadFile("myLogin.txt"), "");
+
+  // An error page with a game triple in it hosts nothing, and keeps the
+  // list of the last fetch that found games.
+  server.AddReply("SERVERLOCAL hut 10.0.0.5");
+  FetchHostedGames();
+  ASSERT_EQ(hostedGameCount, 1);
+  HostedGameEntry* earlier = hostedGames;
+  server.AddStatusReply(500, "SERVERLOCAL trap 6.6.6.6");
+  FetchHostedGames();
+  EXPECT_EQ(hostedGameCount, 0);
+  EXPECT_EQ(hostedGames, earlier);
+  EXPECT_STREQ(hostedGames[0].name, "hut");
+  EXPECT_EQ(ReadFile("myGames.txt"), "");
+}
+
 TEST_F(WebServicesTest, UnreachableServerFailsTheLogin) {
   PointAt(webTest::DeadServer());
   EXPECT_EQ(LogInToServer(), 0);
