@@ -76,11 +76,7 @@ LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int) {
-  if (commandLine != nullptr && std::strcmp(commandLine, "wait") == 0) {
-    while (IsUpdaterRunning()) {
-      if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) break;
-    }
-  }
+  if (commandLine != nullptr && std::strcmp(commandLine, "wait") == 0) WaitForUpdater();
 
   WNDCLASSA windowClass{};
   windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;

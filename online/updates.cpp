@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/keyboard.h"
 #include "host/process.h"
 #include "host/shell.h"
 #include "host/timer.h"
@@ -13,6 +14,14 @@
 
 char serverBase[512] = "";
 int updateAvailable = 0;
+
+namespace {
+
+constexpr const char* UPDATER_NAME = "Freshgate.exe";
+// How long the "wait" start pauses between two looks at the process list.
+constexpr DWORD UPDATER_CHECK_MS = 100;
+
+}  // namespace
 
 void ReadServerLocation() {
   serverBase[0] = '\0';
@@ -65,11 +74,12 @@ void CheckForUpdates() {
 }
 
 void LaunchUpdater() {
-  ShellExecuteA(nullptr, "open", "Freshgate.exe", nullptr, ".", SW_SHOWNORMAL);
+  ShellExecuteA(nullptr, "open", UPDATER_NAME, nullptr, ".", SW_SHOWNORMAL);
 }
 
 int IsUpdaterProcess(unsigned int processId) {
   char name[260] = "<unknown>";
+  char argument[260] = "";
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
   if (process != nullptr) {
     HMODULE module = nullptr;
@@ -77,9 +87,12 @@ int IsUpdaterProcess(unsigned int processId) {
     if (EnumProcessModules(process, &module, sizeof(module), &needed)) {
       GetModuleBaseNameA(process, module, name, sizeof(name));
     }
+    // An updater that is a script runs as its interpreter, with the
+    // script as the first argument.
+    host::GetProcessArgumentBaseName(process, argument, sizeof(argument));
     CloseHandle(process);
   }
-  return std::strcmp(name, "Freshgate.exe") == 0 ? 1 : 0;
+  return std::strcmp(name, UPDATER_NAME) == 0 || std::strcmp(argument, UPDATER_NAME) == 0 ? 1 : 0;
 }
 
 int IsUpdaterRunning() {
@@ -90,4 +103,11 @@ int IsUpdaterRunning() {
     if (IsUpdaterProcess(ids[i])) return 1;
   }
   return 0;
+}
+
+void WaitForUpdater() {
+  while (IsUpdaterRunning()) {
+    if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) return;
+    Sleep(UPDATER_CHECK_MS);
+  }
 }

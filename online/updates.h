@@ -22,6 +22,12 @@ int CountNewDownloads();
 // 1 while a process named "Freshgate.exe" runs, or when the process list
 // cannot be read; else 0.
 int IsUpdaterRunning();
+// 1 when the process runs the updater: its program is named "Freshgate.exe",
+// or it is an interpreter whose first argument is (an updater that is a
+// script). A process that has ended, or cannot be opened, is not.
 int IsUpdaterProcess(unsigned int processId);
+// The start with "wait": returns once the updater has ended or while ESC is
+// held, checking a few times a second rather than spinning.
+void WaitForUpdater();
 // Starts the updater from the working directory; registered with atexit.
 void LaunchUpdater();
