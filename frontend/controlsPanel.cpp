@@ -122,6 +122,8 @@ void TakeBinding(int row) {
   if ((GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) {
     if (field != nullptr) *field = BINDING_UNUSED;
     bindingWaitRow = -1;
+    // This press is spent: held on, it does not leave the page as well.
+    keyLatches[VK_ESCAPE] = 1;
   }
   const int button = FirstJoystickButton();
   if (button != -1) {
@@ -197,6 +199,11 @@ void RunControllerChoice(int x, int y, int buttonDown) {
   DrawBitmapText(count, x + 500, y + 160, backSurface, 0);
 }
 
+void SaveAndLeave() {
+  SaveControlSettings();
+  BeginMenuTransition(MENU_OPTIONS);
+}
+
 void RunOkButton(int x, int y, int buttonDown) {
   const RECT ok{x + 420, y + 170, x + 479, y + 189};
   Outline(ok, 2, OUTLINE_GREEN);
@@ -204,10 +211,7 @@ void RunOkButton(int x, int y, int buttonDown) {
   if (!Inside(ok, cursorX, cursorY)) return;
   FillRectClipped(ok.left, ok.top, ok.right, ok.bottom, OK_LIT_FILL, backSurface);
   DrawBitmapTextCentred("OK!", x + 450, y + 174, backSurface);
-  if (buttonDown) {
-    SaveControlSettings();
-    BeginMenuTransition(MENU_OPTIONS);
-  }
+  if (buttonDown) SaveAndLeave();
 }
 
 }  // namespace
@@ -237,8 +241,12 @@ int DrawJoystickSetupPanel(int x, int y) {
     RunDeadZoneSlider(slider, x, y, buttonDown);
   }
 
+  // ESC, once per press: a waiting row takes it to unbind itself; with no
+  // row waiting it saves and leaves as "OK!" does, as the page says.
+  if ((GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0) keyLatches[VK_ESCAPE] = 0;
   RunRows(x, y, values, buttonDown);
   RunControllerChoice(x, y, buttonDown);
   RunOkButton(x, y, buttonDown);
+  if (bindingWaitRow == -1 && TakeLatchedKey(VK_ESCAPE, VK_ESCAPE)) SaveAndLeave();
   return 0;
 }

@@ -70,6 +70,7 @@ struct Text {
 
 void ResetPanelState() {
   controlSettings = ControlSettings{};
+  keyLatches[VK_ESCAPE] = 0;
   bindingWaitRow = -1;
   lobbyClickDelay = 0;
   joystickCount = 0;
@@ -421,13 +422,32 @@ TEST_F(ControlsPanelTest, EscUnbindsTheWaitingRowButAButtonHeldWithItWins) {
     }
   }
 
-  // ESC with no row waiting changes nothing and leaves nothing.
-  controlSettings = ControlSettings{};
+  // The ESC that ended a wait, held on, does not leave the page too.
+  ClickRow(3);
+  host::SetKeyHeld(VK_ESCAPE, true);
+  for (int frame = 0; frame < 3; ++frame) Look();
+  host::SetKeyHeld(VK_ESCAPE, false);
+  Look();
+  EXPECT_EQ(bindingWaitRow, -1);
+  EXPECT_EQ(menuSlideState, MENU_SLIDE_NONE);
+  EXPECT_EQ(testSupport::ReadFile("mySettings"), "");  // read at start-up, never written
+}
+
+TEST_F(ControlsPanelTest, EscWithNoRowWaitingSavesAndReturnsAsOkDoes) {
+  controlSettings.deadZoneY = 300;
+  controlSettings.useRope = 9;
   host::SetKeyHeld(VK_ESCAPE, true);
   Look();
+  EXPECT_EQ(testSupport::ReadFile("mySettings"),
+            "500\r\n300\r\n0\r\n3\r\n127\r\n127\r\n4\r\n2\r\n9\r\n127\r\n0\r\n");
+  EXPECT_EQ(menuSlideState, MENU_SLIDE_OUT);
+  EXPECT_EQ(menuTargetPage, MENU_OPTIONS);
+
+  // Once per press: held on while the page slides out, it saves no more.
+  std::filesystem::remove("mySettings");
+  Look();
   host::SetKeyHeld(VK_ESCAPE, false);
-  EXPECT_TRUE(SameSettings(controlSettings, ControlSettings{}));
-  EXPECT_EQ(menuSlideState, MENU_SLIDE_NONE);
+  EXPECT_FALSE(std::filesystem::exists("mySettings"));
 }
 
 TEST_F(ControlsPanelTest, WhileOneRowWaitsNoOtherRowLightsUpOrTakesAClick) {
