@@ -8,7 +8,7 @@
 
 PlayerSetupRecord playerSetups[4] = {};
 MatchStats matchStats[4] = {};
-FlagRecord matchFlag = {};
+FlagRecord matchFlag = {0, 0, 0, -1};
 
 int loadMapItems = 1;
 int respawnItems = 1;
@@ -62,7 +62,7 @@ void ResetMatchRecords() {
   infiniteRopes = 0;
   ResetMatchStats();
   statPopup = StatPopup{0, 0, 0, 480, 0, {}};
-  matchFlag = FlagRecord{};
+  matchFlag = FlagRecord{0, 0, 0, -1};
 }
 
 void ResetMatchStats() {

@@ -135,6 +135,7 @@ extern FlagRecord matchFlag;
 void ResetMatchStats();
 
 // Every record above back to its start: setups and statistics zero, the
-// options at their defaults, the popup hidden, the flag inactive.
+// options at their defaults, the popup hidden, the flag inactive and
+// carried by nobody.
 void ResetMatchRecords();
 

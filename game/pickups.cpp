@@ -5,6 +5,7 @@
 #include "common/match.h"
 #include "common/session.h"
 #include "game/actor.h"
+#include "game/fieldBox.h"
 #include "game/messageLog.h"
 #include "game/particles.h"
 #include "host/ddraw.h"
@@ -22,14 +23,6 @@ PowerupItem powerupItem = {};
 Hatchet hatchets[HATCHET_COUNT] = {};
 
 namespace {
-
-RECT Box16(int x, int y) { return RECT{x, y, x + 16, y + 16}; }
-RECT Box15(int x, int y) { return RECT{x, y, x + 15, y + 15}; }
-
-bool Touches(const RECT& a, const RECT& b) {
-  RECT overlap;
-  return IntersectRect(&overlap, &a, &b) != 0;
-}
 
 bool InMatch() { return netInGame == 1; }
 bool IsMatchHost() { return netInGame == 1 && netIsHost == 1; }

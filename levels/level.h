@@ -125,6 +125,20 @@ constexpr int HELP_SIGN_COUNT = 5;
 extern LevelRecord level;
 extern HelpSign helpSigns[HELP_SIGN_COUNT];
 extern int levelSource;       // LevelSource of the current level
+
+// Cell (column, row) lies inside the grids: columns 0-39, rows 0-30.
+inline bool IsGridCell(int column, int row) {
+  return column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < GRID_ROWS;
+}
+
+// What GridTileType answers for a cell outside the grids: no tile code, so
+// such a cell is neither solid nor free nor a ladder or bar.
+constexpr int OFF_GRID = -1;
+
+// The tileType of cell (column, row) of the live level, OFF_GRID outside.
+inline int GridTileType(int column, int row) {
+  return IsGridCell(column, row) ? level.tileType[column][row] : OFF_GRID;
+}
 extern int levelHasFile;      // the level being edited already has its own file
 extern int levelPreviewLoad;  // the next load is a browser preview; every load clears it
 

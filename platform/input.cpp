@@ -194,6 +194,12 @@ int FirstJoystickButton() {
   return -1;
 }
 
+int JoystickButtonPressed(int binding) {
+  constexpr int buttonCount = sizeof(joystickState.rgbButtons) / sizeof(joystickState.rgbButtons[0]);
+  if (binding < 0 || binding >= buttonCount || binding == BINDING_UNUSED) return 0;
+  return joystickState.rgbButtons[binding] != 0 ? 1 : 0;
+}
+
 int ChangedJoystickSlider() {
   if (joystickPresent == 0) return -1;
   if (joystickState.rglSlider[0] != previousJoystickState.rglSlider[0]) return 0;

@@ -39,6 +39,10 @@ int OpenJoystick(int index);
 void PollJoystick();
 // The first pressed button 0..49, or -1.
 int FirstJoystickButton();
+// 1 when the joystick button a control is bound to is held in the last
+// reading. A binding outside the button table, and BINDING_UNUSED, is never
+// held.
+int JoystickButtonPressed(int binding);
 // 0 when the first slider moved since the last poll, else 1 when the
 // second did, else -1.
 int ChangedJoystickSlider();

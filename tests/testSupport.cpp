@@ -124,6 +124,17 @@ void TestSoundEffects::Load() {
   LoadSoundEffects();
 }
 
+std::vector<int> TestSoundEffects::Played() {
+  std::vector<int> played;
+  for (const SoundRecord& channel : soundChannels) {
+    if (channel.inUse == 0) continue;
+    DWORD frequency = 0;
+    if (channel.buffer != nullptr) channel.buffer->GetFrequency(&frequency);
+    played.push_back(static_cast<int>(frequency - EffectTestRate(0)) / 1000);
+  }
+  return played;
+}
+
 void TestSoundEffects::Release() {
   ResetSound();
   soundEnabled = savedSoundEnabled_;

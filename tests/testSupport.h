@@ -69,6 +69,8 @@ class TestSoundEffects {
   void Load();
   void Release();
   static DWORD EffectTestRate(int id) { return 11025 + 1000 * static_cast<DWORD>(id); }
+  // The effects played on the channels taken so far, in channel order.
+  static std::vector<int> Played();
 
  private:
   int savedSoundEnabled_ = 0;

@@ -291,16 +291,7 @@ class EmitterTest : public ParticleTest {
   }
   static DWORD RateOf(int id) { return testSupport::TestSoundEffects::EffectTestRate(id); }
   // The effects played so far, by the rate of each taken channel.
-  static std::vector<int> SoundsPlayed() {
-    std::vector<int> played;
-    for (const SoundRecord& channel : soundChannels) {
-      if (channel.inUse == 0) continue;
-      DWORD frequency = 0;
-      if (channel.buffer != nullptr) channel.buffer->GetFrequency(&frequency);
-      played.push_back(static_cast<int>(frequency - 11025) / 1000);
-    }
-    return played;
-  }
+  static std::vector<int> SoundsPlayed() { return testSupport::TestSoundEffects::Played(); }
 
   testSupport::ScopedWorkDir dir_;
   testSupport::TestSoundEffects effects_;

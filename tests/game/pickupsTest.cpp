@@ -108,16 +108,7 @@ class PickupTest : public testSupport::FontFixture {
   }
   static DWORD RateOf(int id) { return testSupport::TestSoundEffects::EffectTestRate(id); }
   // The effects played so far, by the rate of each taken channel.
-  static std::vector<int> SoundsPlayed() {
-    std::vector<int> played;
-    for (const SoundRecord& channel : soundChannels) {
-      if (channel.inUse == 0) continue;
-      DWORD frequency = 0;
-      if (channel.buffer != nullptr) channel.buffer->GetFrequency(&frequency);
-      played.push_back(static_cast<int>(frequency - 11025) / 1000);
-    }
-    return played;
-  }
+  static std::vector<int> SoundsPlayed() { return testSupport::TestSoundEffects::Played(); }
   static std::uint16_t Back(int x, int y) { return backSurface->Row(y)[x]; }
 
   testSupport::ScopedWorkDir dir_;
