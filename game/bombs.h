@@ -1,7 +1,18 @@
-// Bombs and their blasts: the records and their fixed tables.
+// Bombs and their blasts: the records, their fixed tables and the frame
+// update of each, which ends by drawing the object on the back buffer.
 #pragma once
 
 #include <cstdint>
+
+// The owner of a bomb that belongs to no player: an enemy's bomb, or one
+// that lit itself by landing.
+constexpr int NO_OWNER = 15;
+
+// A lit bomb counts down this many frames before it goes off.
+constexpr int BOMB_FUSE = 80;
+
+// The lowest a bomb may sink: resting on the solid floor row under the field.
+constexpr int BOMB_LOWEST_Y = 464;
 
 // A bomb lying in the field. A zeroed record is a free slot.
 struct Bomb {
@@ -16,7 +27,10 @@ struct Bomb {
   std::int32_t wasFalling;  // 1: dropped into free space; the next landing lights it
   std::int32_t respawnAt;   // frames until a picked-up bomb returns
 
-  // One frame of a bomb in the field: falling, its fuse, the blast; drawn.
+  // One frame of a bomb in the field. Lit: smokes, sinks through free
+  // space, counts down and goes off on the first frame it is aligned to a
+  // row. Unlit: falls (unless pinned), lights when a fall ends, and is
+  // picked up by the players touching it. Then it is drawn.
   void UpdateBomb();
 };
 
@@ -35,9 +49,19 @@ struct Explosion {
   std::int32_t collapsing;  // 0 growing, 1 shrinking
   std::int32_t owner;       // the bomb's owner, 15 = no player
 
-  // One frame of a blast: its growth and collapse, its kills; drawn.
+  // One frame of an active blast: it kills the enemies and the local player
+  // inside it, animates (out to frame 6 and back, then frees itself) and is
+  // drawn stretched over its area, cut at the field's edges.
   void UpdateExplosion();
 };
 
 constexpr int EXPLOSION_COUNT = 8;
 extern Explosion explosions[EXPLOSION_COUNT];
+
+// Starts a blast in the first free explosion slot, with the explosion
+// sound; with every slot busy nothing happens. An owner other than a player
+// index 0-3 is stored as NO_OWNER.
+void SpawnExplosion(int x, int y, int vertical, int reach, int owner);
+
+// Every bomb and explosion slot free and zeroed.
+void ResetBombs();
