@@ -1,20 +1,7 @@
 // Stand-ins for the play frame's calls whose owners have not landed yet:
 // each does nothing until its module replaces it.
-#include "game/bombs.h"
-#include "game/carts.h"
 #include "game/hud.h"
 #include "game/playFrame.h"
-
-// Frame actions, bombs, carts, ice blocks and teleports (game/frameActions,
-// game/bombs, game/carts).
-void RunSelfKillAction() {}
-void RunPowerupAction() {}
-void RunBombDropAction() {}
-void Bomb::UpdateBomb() {}
-void Explosion::UpdateExplosion() {}
-void Cart::UpdateCart() {}
-void IceBlock::UpdateIceBlock() {}
-void Teleport::UpdateTeleport() {}
 
 // The in-game editor (levels/editor).
 void TrackEditorSelection() {}

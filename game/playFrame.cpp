@@ -33,7 +33,6 @@ int noGameToResume = 1;
 int savedLevelSource = 0;
 int helpSignShown = 0;
 int helpSignBannerY = -16;
-int bombKindVertical = 0;
 RECT cursorRect{0, 0, 1, 1};
 
 namespace {
@@ -309,7 +308,7 @@ void ResetPlayFrame() {
   savedLevelSource = 0;
   helpSignShown = 0;
   helpSignBannerY = HELP_BANNER_HIDDEN;
-  bombKindVertical = 0;
+  ResetFrameActions();
   cursorRect = RECT{0, 0, 1, 1};
 }
 

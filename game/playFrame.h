@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/modes.h"  // playMode
+#include "game/frameActions.h"
 #include "host/winTypes.h"
 
 // Ticks of the current attempt: +1 in every frame in which a player slot is
@@ -36,10 +37,6 @@ extern int helpSignShown;
 // Top of the help-sign banner in the field: -16 hidden, at most 60.
 extern int helpSignBannerY;
 
-// The bomb kind the joystick slider chose: 0 horizontal, 1 vertical. Set by
-// the frame whenever the first slider moves; read by the bomb drops.
-extern int bombKindVertical;
-
 // The one-pixel rectangle at the cursor, in screen pixels, built by every
 // play frame after the cursor moved; the boxes' buttons are tested with it.
 extern RECT cursorRect;
@@ -55,12 +52,9 @@ void ResetPlayFrame();
 void ResetGameState();
 
 // The phases of the play frame whose rules belong to other modules, in the
-// order the frame calls them.
-// Frame actions: the self-kill key (end of phase 1), the power-up item or
-// the host's spawn of one (phase 8), the bomb drops (phase 9).
-void RunSelfKillAction();
-void RunPowerupAction();
-void RunBombDropAction();
+// order the frame calls them. The frame actions (the self-kill key, the
+// power-up item, the bomb drops) and bombKindVertical, which the frame sets
+// from the joystick slider, are in game/frameActions.
 // The in-game editor: the SHIFT selection rectangle (every playMode), the
 // mouse painting (playMode 2) and ESC's toggle of the file panel
 // (playMode 2).
