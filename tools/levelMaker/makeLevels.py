@@ -1,287 +1,157 @@
 #!/usr/bin/env python3
-"""Writes the campaign levels into data/spLevels/ from the maps below.
+"""Writes the shipped levels from the maps in campaign.py and matchMaps.py.
 
-Each map is 30 rows of 40 characters. Legend:
-  .  empty             #  brick (diggable)      =  stone (undiggable)
-  H  ladder            -  monkey bar            $  gold
-  P  player 1 start    E  enemy                 W  bomber enemy
-  X  escape ladder (appears once the gold is gone)
-  h  horizontal bomb   v  vertical bomb         r  rope
-  g  gas can           c  cart                  i  ice block
+The campaign goes to data/spLevels/, chained in list order by NEXTMAP (the
+last level leads back to the menu); the match maps go to data/myLevels/,
+which the build copies into the player's own level folder without touching
+a file of the same name that is already there.
+
+Each map is 30 rows of 40 characters:
+  .  empty                  #  brick (diggable)        =  stone (undiggable)
+  H  ladder                 -  monkey bar              $  gold
+  X  escape ladder (shows once the gold is gone)
+  P  player 1 start         Q R S  starts of players 2, 3 and 4
+  E  enemy                  W  bomber enemy
+  h  horizontal bomb        v  vertical bomb           r  rope
+  g  gas can                c  cart                    i  ice block
+  1-8  teleport of that channel (two of each)
+  ~  water                  %  lava                    *  spinning blades
+     (the three deadly cells)
+Scenery, drawn in a free cell and no obstacle, by world: see SCENERY.
 Help signs are listed per level as (column, row, text).
 
-Run from the repository root: python3 tools/levelMaker/makeLevels.py
+Run from anywhere: python3 tools/levelMaker/makeLevels.py
 """
 
 import os
 import sys
 
-# Tile-sheet pictures per world: diggable brick, undiggable stone, monkey
-# bar and ladder (the ladder of worlds 2 and 3 is 14, of world 4 is 19).
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import campaign  # noqa: E402
+import matchMaps  # noqa: E402
+
+FOREST, UNDERGROUND, SNOW, FIRE, SPOOKY, CLASSIC = range(6)
+
+# Tile-sheet pictures of each world: the brick on top of a wall, the brick
+# under another solid cell, the stone that cannot be dug, ladder and bar.
+# (The ladder of the snow and fire worlds is 14, of the spooky world 19,
+# as the game's ladder cheat paints them.)
 PICTURES = {
-    0: {'brick': 1, 'stone': 5, 'bar': 3, 'ladder': 2},    # forest
-    1: {'brick': 7, 'stone': 8, 'bar': 9, 'ladder': 2},    # underground
-    5: {'brick': 23, 'stone': 24, 'bar': 25, 'ladder': 2}, # classic
+    FOREST: {'brick': 1, 'deep': 6, 'stone': 5, 'ladder': 2, 'bar': 3},
+    UNDERGROUND: {'brick': 7, 'deep': 7, 'stone': 8, 'ladder': 2, 'bar': 9},
+    SNOW: {'brick': 12, 'deep': 26, 'stone': 13, 'ladder': 14, 'bar': 15},
+    FIRE: {'brick': 16, 'deep': 16, 'stone': 17, 'ladder': 14, 'bar': 18},
+    SPOOKY: {'brick': 20, 'deep': 20, 'stone': 21, 'ladder': 19, 'bar': 22},
+    CLASSIC: {'brick': 23, 'deep': 23, 'stone': 24, 'ladder': 2, 'bar': 25},
 }
 
-CELLS = {
-    '.': lambda w: (0, 0),
-    '#': lambda w: (PICTURES[w]['brick'], 1),
-    '=': lambda w: (PICTURES[w]['stone'], 11),
-    'H': lambda w: (PICTURES[w]['ladder'], 2),
-    '-': lambda w: (PICTURES[w]['bar'], 3),
-    '$': lambda w: (0, 4),
-    'X': lambda w: (0, 5),
-    'E': lambda w: (0, 6),
-    'P': lambda w: (0, 7),
-    'h': lambda w: (0, 8),
-    'v': lambda w: (0, 9),
-    'c': lambda w: (0, 10),
-    'g': lambda w: (0, 12),
-    'i': lambda w: (0, 15),
-    'r': lambda w: (0, 16),
-    'W': lambda w: (0, 21),
+# Scenery pictures by world (negative numbers are the animated tiles).
+SCENERY = {
+    FOREST: {',': 30, ';': 31, 'b': 11, 'w': -4},
+    UNDERGROUND: {',': 10, ';': -3, 'k': -2, 'p': 29},
+    SNOW: {',': 27, 'k': -2, 'p': 29},
+    FIRE: {',': 35, 't': -7, 'p': 29},
+    SPOOKY: {',': 34, ';': 33, 'x': 35, 't': -7},
+    CLASSIC: {},
 }
 
-LEVELS = [
-    {
-        'name': 'Level 01',
-        'next': 'Level 02',
-        'world': 0,
-        'night': False,
-        'signs': [
-            (3, 28, 'Pick up every gold bar, then climb the ladder that appears.'),
-            (8, 21, 'N and M dig to the left and right. Enemies fall into holes.'),
-        ],
-        'map': [
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '..........$..........$.........E...H.X..',
-            '........###########################H####',
-            '...................................H....',
-            '...................................H....',
-            '...................................H....',
-            '...................................H....',
-            '...................................H....',
-            '....H.......$.................$....H....',
-            '....H##############################H....',
-            '....H..............................H....',
-            '....H..............................H....',
-            '....H..............................H....',
-            '....H..............................H....',
-            '....H..............................H....',
-            '..P.H..........$.........$.........H....',
-            '========================================',
-        ],
-    },
-    {
-        'name': 'Level 02',
-        'next': 'Level 03',
-        'world': 1,
-        'night': False,
-        'signs': [
-            (4, 28, 'Hang from a monkey bar to cross a gap. Press DOWN to let go.'),
-        ],
-        'map': [
-            '..X.....................................',
-            '..X.....................................',
-            '..X.....................................',
-            '..X.....................................',
-            '..X.....................................',
-            '..X......$..--.....$....--...$..........',
-            '.####H######..##########..#########H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H...E.......................H.H....',
-            '.....H#######-----------#########H.H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H......$..........$.........H.H....',
-            '.....H#####################......H.H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H.............E.............H.H....',
-            '.....H.....#############---------H.H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H...........................H.H....',
-            '.....H..$.....................$..H.H....',
-            '.....H######...########...#######H.H....',
-            '.....H.............................H....',
-            '.....H.............................H....',
-            '.....H.............................H....',
-            '..P..H..........$........$.........H....',
-            '========================================',
-        ],
-    },
-    {
-        'name': 'Level 03',
-        'next': 'Level 04',
-        'world': 0,
-        'night': False,
-        'signs': [
-            (3, 28, 'Walk over a bomb to pick it up. B and V drop it again.'),
-        ],
-        'map': [
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '.....................................X..',
-            '......$..........$.........$.........X..',
-            '...H###############=###############..X..',
-            '...H.................................X..',
-            '...H.................................X..',
-            '...H.........E..................$....X..',
-            '...H######H#######......#######H########',
-            '...H......H....................H........',
-            '...H......H....................H........',
-            '...H......H.......$............H........',
-            '...H......H.....######.........H........',
-            '...H......H....................H........',
-            '...H..$...H...........v.....E..H....$...',
-            '...H#######==============##########H####',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H......$...r.......-------------H....',
-            '...H######################.........H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '...H...............................H....',
-            '.P.H....h..........$...........$...H....',
-            '========================================',
-        ],
-    },
-    {
-        'name': 'Level 04',
-        'next': 'Level 05',
-        'world': 5,
-        'night': False,
-        'signs': [],
-        'map': [
-            '...................X....................',
-            '...................X....................',
-            '...................X....................',
-            '...................X....................',
-            '.$.......$.........X.........$.......$..',
-            '####H#######H#####=====#####H#######H###',
-            '....H.......H...............H.......H...',
-            '....H.......H...............H.......H...',
-            '....H.......H---------------H.......H...',
-            '....H.......H...............H.......H...',
-            '....H.......H...............H.......H...',
-            '....H..$....H.......$..E....H....$..H...',
-            '....H#####..H###H#######H###H..#####H...',
-            '....H...........H.......H...........H...',
-            '....H...........H.......H...........H...',
-            '....H...E.......H...$...H.......E...H...',
-            '##H###########H####===####H###########H#',
-            '..H...........H...........H...........H.',
-            '..H...........H...........H...........H.',
-            '..H....$......H...........H......$....H.',
-            '..H#######....H--------...H....#######H.',
-            '..H...........H...........H...........H.',
-            '..H...........H...........H...........H.',
-            '..H...........H.....$.....H...........H.',
-            '..H...........H###########H...........H.',
-            '..H...........H...........H...........H.',
-            '..H...........H...........H...........H.',
-            '..H...........H...........H...........H.',
-            '..H...$.......H.....P.....H.......$...H.',
-            '========================================',
-        ],
-    },
-    {
-        'name': 'Level 05',
-        'next': '',
-        'world': 1,
-        'night': True,
-        'signs': [
-            (20, 28, 'The last vault. Mind the bombers in the dark.'),
-        ],
-        'map': [
-            'X.......................................',
-            'X.......................................',
-            'X.......................................',
-            'X....$.......$.......$.......$.......$..',
-            'X##H####==######H#######==######H######H',
-            'X..H............H...............H......H',
-            'X..H............H...............H......H',
-            'X..H......W.....H...............H..W...H',
-            'X..H###########.H..#######------H......H',
-            'X..H............H...............H......H',
-            'X..H............H...............H......H',
-            'X..H...$........H.......$.......H...$..H',
-            'X##H######--------######=======#########',
-            'X..H...........................H........',
-            'X..H...........................H........',
-            'X..H.......E.........v.........H...$....',
-            'X..H######H########H###########H#######H',
-            'X..H......H........H...................H',
-            'X..H......H........H...................H',
-            'X..H...$..H........H....$.......E......H',
-            'X..H###########....H#######H########...H',
-            'X..H.......................H...........H',
-            'X..H.......................H...........H',
-            'X..H......$.....r..........H.....$.....H',
-            'X..H#####################..H###########H',
-            'X..H...................................H',
-            'X..H...................................H',
-            'X..H...................................H',
-            'X..H...$.........P.........$...........H',
-            '========================================',
-        ],
-    },
-]
+DEADLY = {'~': -1, '%': -5, '*': -6}
+
+MARKERS = {
+    '$': 4, 'X': 5, 'E': 6, 'P': 7, 'h': 8, 'v': 9, 'c': 10, 'g': 12, 'i': 15, 'r': 16,
+    'Q': 17, 'R': 18, 'S': 19, 'W': 21,
+}
+
+# What the game's tables hold at most.
+LIMITS = {4: 99, 6: 8, 21: 8, 10: 16, 12: 4, 15: 64, 16: 48}
+
+KILL = 14
+UNDIGGABLE = 11
 
 
-def level_text(spec):
-    rows = spec['map']
-    assert len(rows) == 30, (spec['name'], len(rows))
+def cell(level, rows, c, r):
+    """The (picture, code) pair of one cell."""
+    ch = rows[r][c]
+    world = level['world']
+    pictures = PICTURES[world]
+    if ch == '.':
+        return 0, 0
+    if ch == '#':
+        above = rows[r - 1][c] if r > 0 else '.'
+        return (pictures['deep'] if above in '#=' else pictures['brick']), 1
+    if ch == '=':
+        return pictures['stone'], UNDIGGABLE
+    if ch == 'H':
+        return pictures['ladder'], 2
+    if ch == '-':
+        return pictures['bar'], 3
+    if ch in DEADLY:
+        return DEADLY[ch], KILL
+    if ch in MARKERS:
+        return 0, MARKERS[ch]
+    if '1' <= ch <= '8':
+        return 0, 100 + int(ch)
+    if ch in SCENERY[world]:
+        return SCENERY[world][ch], 0
+    raise ValueError('%s: unknown cell %r at %d,%d' % (level['name'], ch, c, r))
+
+
+def check(level):
+    name, rows = level['name'], level['map']
+    assert len(rows) == 30, (name, len(rows))
     for r, row in enumerate(rows):
-        assert len(row) == 40, (spec['name'], r, len(row))
-    world = spec['world']
+        assert len(row) == 40, (name, r, len(row), row)
+    codes = [cell(level, rows, c, r)[1] for c in range(40) for r in range(30)]
+    for code, most in LIMITS.items():
+        count = sum(1 for k in codes if k == code)
+        assert count <= most, (name, code, count)
+    assert codes.count(6) + codes.count(21) <= 8, (name, 'enemies')
+    for channel in range(1, 9):
+        pads = codes.count(100 + channel)
+        assert pads in (0, 2), (name, 'teleport', channel, pads)
+    assert len(level['signs']) <= 5, (name, 'signs')
+    for c, r, text in level['signs']:
+        assert len(text) <= 79, text
+        assert rows[r][c] not in '#=H-~%*', (name, 'sign in a wall', c, r)
+
+
+def level_text(level):
+    check(level)
+    rows = level['map']
     lines = []
     for c in range(40):
         line = ''
         for r in range(30):
-            graphic, code = CELLS[rows[r][c]](world)
+            graphic, code = cell(level, rows, c, r)
             line += '%d %d ' % (graphic, code)
         lines.append(line)
-    if spec['next']:
+    if level.get('next'):
         lines.append('NEXTMAP')
-        lines.append(spec['next'])
-    for c, r, text in spec['signs']:
-        assert len(text) <= 75, text
+        lines.append(level['next'])
+    for c, r, text in level['signs']:
         lines.append('HELPSIGN %d %d %s' % (16 * c, 16 * r, text))
-    if spec['night']:
+    if level.get('night'):
         lines.append('NIGHTTIME')
-    lines.append('WORLD %d' % world)
+    lines.append('WORLD %d' % level['world'])
     return '\r\n'.join(lines) + '\r\nEND'
 
 
+def write(folder, level):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, level['name'] + '.txt'), 'wb') as f:
+        f.write(level_text(level).encode('ascii'))
+
+
 def main():
-    out_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'spLevels')
-    os.makedirs(out_dir, exist_ok=True)
-    for spec in LEVELS:
-        with open(os.path.join(out_dir, spec['name'] + '.txt'), 'wb') as f:
-            f.write(level_text(spec).encode('ascii'))
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data')
+    levels = campaign.LEVELS
+    for i, level in enumerate(levels):
+        level['name'] = 'Level %02d' % (i + 1)
+        level['next'] = 'Level %02d' % (i + 2) if i + 1 < len(levels) else ''
+        write(os.path.join(data, 'spLevels'), level)
+    for level in matchMaps.MAPS:
+        write(os.path.join(data, 'myLevels'), level)
     return 0
 
 
