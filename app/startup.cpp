@@ -4,38 +4,45 @@
 #include <ctime>
 #include <fstream>
 
+#include "common/cheatStates.h"
+#include "common/controls.h"
+#include "common/match.h"
 #include "common/modes.h"
+#include "common/netMessages.h"
+#include "common/session.h"
 #include "frontend/controlSettings.h"
+#include "frontend/controlsPanel.h"
 #include "frontend/localFiles.h"
+#include "frontend/mainMenu.h"
 #include "game/actor.h"
+#include "game/bombs.h"
+#include "game/carts.h"
+#include "game/hud.h"
+#include "game/levelPass.h"
+#include "game/messageLog.h"
 #include "game/particles.h"
+#include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/random.h"
 #include "host/window.h"
+#include "levels/editor.h"
 #include "levels/level.h"
+#include "levels/levelList.h"
+#include "levels/levelLoad.h"
+#include "multiplayer/chat.h"
+#include "multiplayer/hills.h"
+#include "multiplayer/presets.h"
 #include "multiplayer/transport.h"
 #include "online/login.h"
+#include "online/updates.h"
 #include "online/webClient.h"
+#include "online/webServices.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 
 namespace {
-
-// The tile animations' strips: frame size, frame count, delay and mode.
-struct TileAnimStrip {
-  int frameWidth;
-  int frameHeight;
-  int frameCount;
-  int delay;
-  int pingPong;
-};
-
-const TileAnimStrip tileAnimStrips[7] = {
-    {16, 16, 3, 10, 0}, {16, 16, 3, 10, 0}, {16, 16, 1, 10, 0}, {16, 16, 3, 10, 0},
-    {16, 16, 3, 10, 0}, {16, 16, 4, 4, 0},  {16, 24, 5, 7, 1},
-};
 
 template <typename T>
 void Release(T*& object) {
@@ -91,39 +98,18 @@ int InitGame() {
   LoadControlSettings();
   MeasureFontWidths(frontSurface);
   ShowCursor(FALSE);
-  for (int slot = 1; slot < 4; ++slot) {
-    players[slot].connected = 0;
-    players[slot].state = 0;
-  }
+  // Player slots 1-3 free, no enemy respawn under way, everyone at speed 1.
+  InitActors();
   ReadLastLoginName();
-  std::snprintf(level.name, sizeof(level.name), "%s", "Bomb Wars");
-  for (EnemyRecord& enemy : enemies) enemy.respawnTicks = 0;
+  InitLevel();
   playMode = 1;
   LoadPlayerInfo();
   menuMode = 1;
-  for (int i = 0; i < 100; ++i) keyLatches[i] = 0;
-  for (int& waits : playerWaitsInLobby) waits = 0;
-
-  for (TileAnimation& animation : tileAnimations) {
-    animation.step = 1;
-    animation.pingPong = 0;
-  }
-  for (int i = 0; i < 7; ++i) {
-    const TileAnimStrip& strip = tileAnimStrips[i];
-    TileAnimation& animation = tileAnimations[i];
-    animation.frame = 0;
-    animation.sheet = i;
-    animation.width = strip.frameWidth;
-    animation.height = strip.frameHeight;
-    animation.frameCount = strip.frameCount;
-    animation.delay = strip.delay;
-    animation.pingPong = strip.pingPong;
-    tileAnimSheets[i] = CreateImageSurface(tileAnimSheetTable[i].width, tileAnimSheetTable[i].height);
-    LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetTable[i].file);
-  }
+  ClearKeyLatches();
+  // No client waits in the lobby.
+  ResetTransport();
+  InitTileAnimations();
   BuildBitmapFont(1);
-  for (ActorRecord& player : players) player.speed = 1;
-  for (EnemyRecord& enemy : enemies) enemy.speed = 1;
   if (soundEnabled == 1) LoadSoundEffects();
   return 1;
 }
@@ -141,4 +127,40 @@ int ShutdownGame() {
   Release(directSound);
   Release(directDraw);
   return 1;
+}
+
+void ResetGame() {
+  ResetModes();
+  ResetSession();
+  ResetCheatStates();
+  ResetControlSettings();
+  ResetMatchRecords();
+  ResetSendQueue();
+  ResetDisplay();
+  ResetInput();
+  ResetSound();
+  ResetText();
+  ResetLevel();
+  ResetLevelLoad();
+  ResetLevelList();
+  ResetEditor();
+  ResetActors();
+  ResetBombs();
+  ResetCarts();
+  ResetPickups();
+  ResetParticles();
+  ResetMessageLog();
+  ResetLevelPass();
+  ResetPlayFrame();
+  ResetHud();
+  ResetControlsPanel();
+  ResetMainMenu();
+  ResetChat();
+  ResetHills();
+  ResetPresets();
+  ResetTransport();
+  ResetLogin();
+  ResetUpdates();
+  ResetWebServices();
+  ResetWebClient();
 }

@@ -5,6 +5,12 @@
 int InitGame();
 int ShutdownGame();
 
+// Every subsystem's globals back to their start values, through each one's
+// own reset (for tests that need the whole game as the program starts it).
+// Releases the sounds and input devices; the display's surfaces are
+// ShutdownGame's to release.
+void ResetGame();
+
 // The calls the lower layers make up into the higher ones (common/hooks),
 // pointed at their functions. InitGame does this first; tests do it once.
 void InstallGameHooks();

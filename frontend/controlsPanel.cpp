@@ -250,3 +250,8 @@ int DrawJoystickSetupPanel(int x, int y) {
   if (bindingWaitRow == -1 && TakeLatchedKey(VK_ESCAPE, VK_ESCAPE)) SaveAndLeave();
   return 0;
 }
+
+void ResetControlsPanel() {
+  bindingWaitRow = -1;
+  lobbyClickDelay = 0;
+}

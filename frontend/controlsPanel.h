@@ -27,3 +27,6 @@ constexpr int CONTROLS_ROW_COUNT = 9;
 // back buffer; the menu presents it. Changes act on controlSettings at once;
 // "OK!" saves them and slides back to the options page. Always returns 0.
 int DrawJoystickSetupPanel(int x, int y);
+
+// No binding waited for, no click delay.
+void ResetControlsPanel();

@@ -280,3 +280,11 @@ int RunMainMenu() {
   PresentScreen(0, false);
   return 0;
 }
+
+void ResetMainMenu() {
+  menuPage = MENU_TOP;
+  menuTargetPage = MENU_TOP;
+  menuSlideState = MENU_SLIDE_NONE;
+  menuSlideOffset = 0;
+  settingsEditable = 0;
+}

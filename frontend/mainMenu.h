@@ -76,3 +76,6 @@ int DrawUpdateButtons(int downloadOffered, int buttonDown);
 
 // One frame of the main menu. Always returns 0.
 int RunMainMenu();
+
+// The top page shown, no slide, the lobby's settings not editable.
+void ResetMainMenu();

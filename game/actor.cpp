@@ -179,3 +179,29 @@ void DrawRadarCircle(int x, int y, int row) {
   }
   BlitOrRestore(backSurface, dest, radarCircleImage, source, DDBLT_KEYSRC | DDBLT_WAIT);
 }
+
+void ResetActors() {
+  for (ActorRecord& player : players) player = ActorRecord{};
+  for (EnemyRecord& enemy : enemies) {
+    // The route chain belongs to the route module, which frees it.
+    static_cast<ActorRecord&>(enemy) = ActorRecord{};
+    enemy.respawnTicks = 0;
+    enemy.targetCol = 0;
+    enemy.targetRow = 0;
+    enemy.searchFinished = 0;
+    enemy.searchStart = 0;
+    for (auto& column : enemy.searchGrid) {
+      for (std::int32_t& cell : column) cell = GRID_OPEN;
+    }
+  }
+}
+
+void InitActors() {
+  for (int slot = 1; slot < PLAYER_COUNT; ++slot) {
+    players[slot].connected = 0;
+    players[slot].state = 0;
+  }
+  for (EnemyRecord& enemy : enemies) enemy.respawnTicks = 0;
+  for (ActorRecord& player : players) player.speed = 1;
+  for (EnemyRecord& enemy : enemies) enemy.speed = 1;
+}

@@ -160,3 +160,10 @@ void DrawRadarCircle(int x, int y, int row);
 // teleports and hills: the part of a level's objects that both a new level
 // in the editor and a level load clear alike.
 void ClearLevelObjects();
+
+// Every player slot zero and every enemy free with every cell of its
+// search grid open; an enemy's route chain is left to the route module.
+void ResetActors();
+// Start-up's share of the actors: player slots 1 to 3 free and not alive,
+// no enemy waiting to respawn, everyone at speed 1.
+void InitActors();

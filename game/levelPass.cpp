@@ -266,3 +266,8 @@ int RunLevelTransition() {
   }
   return 1;
 }
+
+void ResetLevelPass() {
+  transitionDelay = 0;
+  transitionOffset = 0;
+}

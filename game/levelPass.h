@@ -21,3 +21,6 @@ void HoleMaskColumns(int timer, int& left, int& right);
 // out of the field on the visible surface while the new screen in
 // backSurface rises from below. Returns 1 while it runs, 0 when done.
 int RunLevelTransition();
+
+// No transition under way.
+void ResetLevelPass();

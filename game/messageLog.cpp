@@ -147,3 +147,5 @@ void UpdateHelpSign(HelpSign& sign) {
 
   BlitOrRestore(backSurface, signBox, signImage, RECT{0, 0, 16, 16}, DDBLT_WAIT | DDBLT_KEYSRC);
 }
+
+void ResetMessageLog() { messageLog = MessageLog{}; }

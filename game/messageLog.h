@@ -38,3 +38,6 @@ void TickLogPanel(MessageLog& log);
 // One frame of one used help sign: while playing, the local player touching
 // it rebuilds and slides down the banner; the banner and the sign are drawn.
 void UpdateHelpSign(HelpSign& sign);
+
+// The message log empty and hidden.
+void ResetMessageLog();

@@ -168,3 +168,47 @@ void TileAnimation::DrawTileAnimation() const {
   RECT dest{x, y, x + width, y + height};
   BlitOrRestore(backSurface, dest, tileAnimSheets[sheet], source, DDBLT_WAIT | DDBLT_KEYSRC);
 }
+
+namespace {
+
+// The strips of the seven animated tiles: frame size, frame count, delay in
+// ticks and mode; their sheets are the display's tileAnimSheetTable.
+struct TileAnimStrip {
+  int frameWidth;
+  int frameHeight;
+  int frameCount;
+  int delay;
+  int pingPong;
+};
+
+const TileAnimStrip tileAnimStrips[TILE_ANIMATIONS_USED] = {
+    {16, 16, 3, 10, 0}, {16, 16, 3, 10, 0}, {16, 16, 1, 10, 0}, {16, 16, 3, 10, 0},
+    {16, 16, 3, 10, 0}, {16, 16, 4, 4, 0},  {16, 24, 5, 7, 1},
+};
+
+}  // namespace
+
+void ResetParticles() {
+  ClearParticles();
+  for (TileAnimation& animation : tileAnimations) animation = TileAnimation{};
+}
+
+void InitTileAnimations() {
+  for (TileAnimation& animation : tileAnimations) {
+    animation.step = 1;
+    animation.pingPong = 0;
+  }
+  for (int i = 0; i < TILE_ANIMATIONS_USED; ++i) {
+    const TileAnimStrip& strip = tileAnimStrips[i];
+    TileAnimation& animation = tileAnimations[i];
+    animation.frame = 0;
+    animation.sheet = i;
+    animation.width = strip.frameWidth;
+    animation.height = strip.frameHeight;
+    animation.frameCount = strip.frameCount;
+    animation.delay = strip.delay;
+    animation.pingPong = strip.pingPong;
+    tileAnimSheets[i] = CreateImageSurface(tileAnimSheetTable[i].width, tileAnimSheetTable[i].height);
+    LoadBitmapIntoSurface(tileAnimSheets[i], tileAnimSheetTable[i].file);
+  }
+}

@@ -67,3 +67,9 @@ struct TileAnimation {
 constexpr int TILE_ANIMATION_COUNT = 12;
 constexpr int TILE_ANIMATIONS_USED = 7;  // records 0-6: animated tiles -1 to -7
 extern TileAnimation tileAnimations[TILE_ANIMATION_COUNT];
+
+// No particle; every tile animation record zero.
+void ResetParticles();
+// Start-up's tile animations: every record stepping by 1, not ping-pong;
+// records 0 to 6 from their strips, each with its sheet created and loaded.
+void InitTileAnimations();

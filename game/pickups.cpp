@@ -258,3 +258,12 @@ void Hatchet::UpdateHatchet() {
 
   DrawCell(hatchetImage, 16 * frame, 0, x, y);
 }
+
+void ResetPickups() {
+  for (GoldPiece& gold : goldPieces) gold = GoldPiece{};
+  for (GasCan& can : gasCans) can = GasCan{};
+  for (RopePickup& rope : ropePickups) rope = RopePickup{};
+  itemRespawnBase = 0;
+  powerupItem = PowerupItem{};
+  for (Hatchet& hatchet : hatchets) hatchet = Hatchet{};
+}

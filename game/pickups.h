@@ -92,3 +92,7 @@ extern Hatchet hatchets[HATCHET_COUNT];
 
 // The rightmost x a hatchet may reach.
 constexpr int HATCHET_MAX_X = 634;
+
+// No gold, gas can, rope pickup, power-up item or hatchet; no item
+// waiting to come back.
+void ResetPickups();

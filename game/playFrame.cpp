@@ -313,39 +313,14 @@ void ResetPlayFrame() {
 }
 
 void ResetGameState() {
-  for (ActorRecord& player : players) player = ActorRecord{};
-  for (EnemyRecord& enemy : enemies) {
-    // The route chain belongs to the route module, which frees it.
-    static_cast<ActorRecord&>(enemy) = ActorRecord{};
-    enemy.respawnTicks = 0;
-    enemy.targetCol = 0;
-    enemy.targetRow = 0;
-    enemy.searchFinished = 0;
-    enemy.searchStart = 0;
-    for (auto& column : enemy.searchGrid) {
-      for (std::int32_t& cell : column) cell = GRID_OPEN;
-    }
-  }
-  for (GoldPiece& gold : goldPieces) gold = GoldPiece{};
-  for (GasCan& can : gasCans) can = GasCan{};
-  for (RopePickup& rope : ropePickups) rope = RopePickup{};
-  powerupItem = PowerupItem{};
-  for (Hatchet& hatchet : hatchets) hatchet = Hatchet{};
-  itemRespawnBase = 0;
-  for (Bomb& bomb : bombs) bomb = Bomb{};
-  for (Explosion& explosion : explosions) explosion = Explosion{};
+  ResetActors();
+  ResetPickups();
+  ResetBombs();
   ClearParticles();
-  for (Cart& cart : carts) cart = Cart{};
-  for (IceBlock& block : iceBlocks) block = IceBlock{};
-  for (Teleport& teleport : teleports) teleport = Teleport{};
-  for (HelpSign& sign : helpSigns) sign = HelpSign{};
-  level = LevelRecord{};
-  levelSource = CUSTOM;
-  levelHasFile = 0;
-  levelPreviewLoad = 0;
-  messageLog = MessageLog{};
-  transitionDelay = 0;
-  transitionOffset = 0;
-  recordBannerFrames = 0;
+  ResetCarts();
+  ResetLevel();
+  ResetMessageLog();
+  ResetLevelPass();
+  ResetHud();
   ResetPlayFrame();
 }

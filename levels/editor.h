@@ -6,3 +6,6 @@
 extern int editorTile;
 // The TileCode painted in brush mode (101-108: a teleport of that channel).
 extern int editorBrush;
+
+// Brush mode with no brush.
+void ResetEditor();

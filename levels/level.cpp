@@ -190,3 +190,13 @@ void LevelRecord::SaveLevelUnique(char* requested) {
   if (requested != level.name) CopyText(level.name, sizeof(level.name), requested);
   WriteLevelFile();
 }
+
+void ResetLevel() {
+  std::memset(&level, 0, sizeof(level));
+  std::memset(helpSigns, 0, sizeof(helpSigns));
+  levelSource = CUSTOM;
+  levelHasFile = 0;
+  levelPreviewLoad = 0;
+}
+
+void InitLevel() { std::snprintf(level.name, sizeof(level.name), "%s", "Bomb Wars"); }

@@ -160,3 +160,8 @@ void AppendLoadLog(const LevelRecord& record);
 
 // 1 when `path` names a file that can be opened for reading; never creates it.
 int FileExists(const char* path);
+
+// The live level empty, no help sign, a custom level without its own file.
+void ResetLevel();
+// Start-up's live level: named "Bomb Wars".
+void InitLevel();

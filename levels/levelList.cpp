@@ -64,3 +64,9 @@ void ListLevels(int source, const char* pattern) {
 void ListCustomLevels() { ListLevels(CUSTOM, "myLevels/*.txt"); }
 void ListDownloadedLevels() { ListLevels(DOWNLOADED, "downloadLevels/*.txt"); }
 void ListSinglePlayerLevels() { ListLevels(SINGLE_PLAYER, "spLevels/*.txt"); }
+
+void ResetLevelList() {
+  delete[] levelList;
+  levelList = nullptr;
+  levelListCount = 0;
+}

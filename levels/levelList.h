@@ -19,3 +19,6 @@ extern int levelListCount;
 void ListCustomLevels();
 void ListDownloadedLevels();
 void ListSinglePlayerLevels();
+
+// The listing freed: no entry.
+void ResetLevelList();

@@ -380,3 +380,8 @@ void LevelRecord::LoadLevelFile() {
   LoadWorldBackground(world);
   if (playMode == 1) playMode = 3;
 }
+
+void ResetLevelLoad() {
+  for (int& column : spawnColumns) column = 0;
+  spawnColumnCount = 0;
+}

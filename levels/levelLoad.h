@@ -14,3 +14,6 @@ extern int spawnColumnCount;  // entries of spawnColumns, 0-40
 // table and leaves the cell its play code; a full table drops the object.
 // A load for play runs it on every cell right after the cell is read.
 void ConvertLevelMarker(LevelRecord& record, int column, int row);
+
+// No spawn column.
+void ResetLevelLoad();

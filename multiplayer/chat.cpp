@@ -302,3 +302,14 @@ void GameMenu::RunGameMenu() {
   if (x < 0) x = 0;
   if (y < 0) y = 0;
 }
+
+void ResetChat() {
+  std::memset(chatLogLines, 0, sizeof(chatLogLines));
+  chatScrollTicks = 0;
+  std::memset(chatInputText, 0, sizeof(chatInputText));
+  chatInputActive = 0;
+  chatEnterDelay = 0;
+  chatPanelOn = 1;
+  chatToggleDelay = 0;
+  gameMenu = GameMenu{};
+}

@@ -54,3 +54,7 @@ struct GameMenu {
 
 // All zero at start.
 extern GameMenu gameMenu;
+
+// The chat log empty, the input line closed, the panel on, the in-match
+// menu hidden.
+void ResetChat();

@@ -320,3 +320,11 @@ void ClearHills() {
 
 void SendHillState(int, int) {}
 void SendFlagState(int) {}
+
+void ResetHills() {
+  for (HillZone& hill : hills) hill = HillZone{};
+  matchFlag = FlagRecord{};
+  hillSiteCount = 0;
+  hillSiteAverage = 0;
+  hillSiteMaximum = 0;
+}

@@ -73,3 +73,6 @@ void ClearHills();
 // message kinds are built.
 void SendHillState(int hill, int code);
 void SendFlagState(int code);
+
+// Both hills and the flag inactive and zero; no site scored.
+void ResetHills();

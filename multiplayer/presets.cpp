@@ -121,3 +121,13 @@ void ListPresets() {
   } while (FindNextFileA(search, &found));
   FindClose(search);
 }
+
+void ResetPresets() {
+  delete[] presetNames;
+  presetNames = nullptr;
+  presetEntryCount = 0;
+  presetPage = 0;
+  presetTabX = 680;
+  presetTabTarget = 680;
+  presetPanelHeight = 0;
+}

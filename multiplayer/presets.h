@@ -51,3 +51,6 @@ void DrawPresetPanel(int x, int y, int height);
 // The lobby's presets tab: draws it, takes its clicks, slides it and rolls
 // the panel out and in. Run once a lobby frame.
 void RunPresetTab();
+
+// The listing freed, the first page, the tab closed and the panel rolled in.
+void ResetPresets();

@@ -359,5 +359,4 @@ void ResetTransport() {
   for (SOCKET& s : clientSockets) s = INVALID_SOCKET;
   std::memset(recvBuffer, 0, sizeof(recvBuffer));
   for (int& n : recvLength) n = 0;
-  netFrameWatcher = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "online/login.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -21,4 +22,11 @@ void ReadLastLoginName() {
 void WriteLastLoginName() {
   std::ofstream out("lastlogin.txt", std::ios::binary | std::ios::trunc);
   out << loginName << LINE_END;
+}
+
+void ResetLogin() {
+  std::memset(loginName, 0, sizeof(loginName));
+  std::memset(loginPassword, 0, sizeof(loginPassword));
+  loginFocus = LOGIN_FOCUS_NONE;
+  loginFailed = 0;
 }

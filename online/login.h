@@ -21,3 +21,6 @@ void ReadLastLoginName();
 // Replaces "lastlogin.txt" with loginName and a line end; the password is
 // never stored.
 void WriteLastLoginName();
+
+// No name, no password, no focus, no failure.
+void ResetLogin();

@@ -111,3 +111,8 @@ void WaitForUpdater() {
     Sleep(UPDATER_CHECK_MS);
   }
 }
+
+void ResetUpdates() {
+  std::memset(serverBase, 0, sizeof(serverBase));
+  updateAvailable = 0;
+}

@@ -31,3 +31,6 @@ int IsUpdaterProcess(unsigned int processId);
 void WaitForUpdater();
 // Starts the updater from the working directory; registered with atexit.
 void LaunchUpdater();
+
+// No server address read, no update offered.
+void ResetUpdates();

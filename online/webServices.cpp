@@ -111,3 +111,9 @@ void RegisterHostedGame() {
                            EncodeWebText(FieldText(hostName));
   PostWebForm("p_ip.php", body.c_str());
 }
+
+void ResetWebServices() {
+  delete[] hostedGames;
+  hostedGames = nullptr;
+  hostedGameCount = 0;
+}

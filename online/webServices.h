@@ -28,3 +28,6 @@ int LogInToServer();
 void FetchHostedGames();
 // Registers this machine (hostAddressText, hostName) as a host.
 void RegisterHostedGame();
+
+// The hosted-games list freed.
+void ResetWebServices();

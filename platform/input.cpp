@@ -237,3 +237,25 @@ void MoveCursor(int dx, int dy, int maxX, int maxY) {
   if (cursorX > maxX) cursorX = maxX;
   if (cursorY > maxY) cursorY = maxY;
 }
+
+void ResetInput() {
+  ShutdownInput();
+  mouseState = {};
+  joystickState = {};
+  previousJoystickState = {};
+  std::memset(joystickDevices, 0, sizeof(joystickDevices));
+  const char* const startNames[4] = {"No game device found.", "two", "three", "four"};
+  for (int i = 0; i < 4; ++i) {
+    std::memset(joystickNames[i], 0, sizeof(joystickNames[i]));
+    std::strcpy(joystickNames[i], startNames[i]);
+  }
+  joystickCount = 0;
+  joystickPresent = 0;
+  cursorX = 0;
+  cursorY = 0;
+  std::memset(keyLatches, 0, sizeof(keyLatches));
+}
+
+void ClearKeyLatches() {
+  for (int i = 0; i < 100; ++i) keyLatches[i] = 0;
+}

@@ -58,3 +58,9 @@ bool TakeLatchedKey(int virtualKey, int latchSlot);
 
 // Adds a mouse movement to the cursor and clamps it to 0..maxX x 0..maxY.
 void MoveCursor(int dx, int dy, int maxX, int maxY);
+
+// The devices released, the mouse and joystick readings, the joystick list,
+// the cursor and every key latch as at start.
+void ResetInput();
+// Start-up's clearing of the text-entry latches 0 to 99.
+void ClearKeyLatches();

@@ -180,3 +180,10 @@ int MeasureText(const char* text) {
   }
   return width;
 }
+
+void ResetText() {
+  std::memset(glyphWidths, 0, sizeof(glyphWidths));
+  std::memset(glyphX, 0, sizeof(glyphX));
+  std::memset(glyphY, 0, sizeof(glyphY));
+  std::memset(abcWidths, 0, sizeof(abcWidths));
+}

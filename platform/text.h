@@ -53,3 +53,7 @@ void DrawBitmapText(const char* text, int x, int y, IDirectDrawSurface7* surface
 void DrawBitmapTextCentred(const char* text, int centreX, int y, IDirectDrawSurface7* surface);
 void DrawBitmapTextRight(const char* text, int rightX, int y, IDirectDrawSurface7* surface);
 int MeasureText(const char* text);
+
+// The glyph tables empty, as before the font is measured (the atlas is the
+// display's).
+void ResetText();

@@ -77,11 +77,14 @@ void DisplayFixture::TearDown() {
   }
 }
 
-void StartupFixture::SetUp() { host::SetPacing(false); }
+void StartupFixture::SetUp() {
+  ResetGame();
+  host::SetPacing(false);
+}
 
 void StartupFixture::TearDown() {
   ShutdownGame();
-  ResetDisplay();
+  ResetGame();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }

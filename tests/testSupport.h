@@ -44,8 +44,8 @@ class DisplayFixture : public ::testing::Test {
 };
 
 // For tests that run the whole start-up (InitGame) in a fresh working
-// directory: pacing off; shutdown, the recovery throttle reset and the
-// message queue drained afterwards.
+// directory: every subsystem reset and pacing off; shutdown, every
+// subsystem reset again and the message queue drained afterwards.
 class StartupFixture : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -16,7 +16,7 @@
 #include "host/keyboard.h"
 #include "levels/level.h"
 #include "multiplayer/hills.h"
-#include "multiplayer/transport.h"
+#include "common/session.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "tests/testSupport.h"
@@ -26,20 +26,12 @@ namespace {
 // Frees every slot the probe looks at, empties the grids and lets go of
 // every way of holding Down.
 void ClearWorld() {
-  for (ActorRecord& p : players) p = ActorRecord{};
-  for (EnemyRecord& e : enemies) {
-    e.state = 0;
-    e.x = 0;
-    e.y = 0;
-  }
-  for (IceBlock& b : iceBlocks) b = IceBlock{};
-  for (Cart& c : carts) c = Cart{};
-  std::memset(level.tileType, 0, sizeof(level.tileType));
-  std::memset(level.holeTimer, 0, sizeof(level.holeTimer));
-  localPlayerIndex = 0;
+  ResetActors();
+  ResetCarts();
+  ResetLevel();
+  ResetSession();
+  ResetInput();
   host::ReleaseAllKeys();
-  mouseState = DIMOUSESTATE{};
-  joystickState = DIJOYSTATE2{};
 }
 
 void PlaceEnemy(int slot, int x, int y) {
@@ -256,10 +248,6 @@ class EntityResetTest : public ::testing::Test {
   static void FillAll(T (&table)[N]) {
     for (T& record : table) Fill(record);
   }
-  template <typename T, std::size_t N>
-  static void ClearAll(T (&table)[N]) {
-    for (T& record : table) record = T{};
-  }
 
   void SetUp() override {
     for (EnemyRecord& e : enemies) {
@@ -296,26 +284,12 @@ class EntityResetTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    for (EnemyRecord& e : enemies) {
-      e.state = 0;
-      e.carriesGold = 0;
-      e.x = 0;
-      e.respawnTicks = 0;
-    }
-    ClearAll(goldPieces);
-    ClearAll(bombs);
-    ClearAll(explosions);
-    ClearAll(gasCans);
-    ClearAll(carts);
-    ClearAll(iceBlocks);
-    ClearAll(ropePickups);
-    ClearAll(teleports);
-    ClearAll(hatchets);
-    ClearAll(hills);
-    ClearAll(helpSigns);
-    powerupItem = PowerupItem{};
-    players[0] = ActorRecord{};
-    level = LevelRecord{};
+    ResetActors();
+    ResetPickups();
+    ResetBombs();
+    ResetCarts();
+    ResetHills();
+    ResetLevel();
   }
 };
 
@@ -456,11 +430,6 @@ class SkinRecoveryTest : public testSupport::StartupFixture {
   void SetUp() override {
     StartupFixture::SetUp();
     CopySkinFiles();
-    restoreCountdown = 0;
-  }
-  void TearDown() override {
-    for (ActorRecord& p : players) p = ActorRecord{};
-    StartupFixture::TearDown();
   }
 };
 
@@ -508,7 +477,7 @@ class RadarCircleTest : public testSupport::DisplayFixture {
     ClearSurface(backSurface, 0);
   }
   void TearDown() override {
-    animFrame = 0;
+    ResetPlayFrame();
     DisplayFixture::TearDown();
   }
   static std::uint16_t Source(int x, int y) { return static_cast<std::uint16_t>(1 + y * 128 + x); }

@@ -28,7 +28,7 @@ bool AllZero(const BYTE* bytes, std::size_t count) {
 class FramingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    netTest::ResetTransport();
+    netTest::ResetNetState();
     netTest::ClearSeen();
     netTest::WatchFrames();
     netIsHost = 1;  // buffers 1-3 are the host's slots
@@ -36,7 +36,7 @@ class FramingTest : public ::testing::Test {
   void TearDown() override {
     netTest::StopWatching();
     netTest::ClearSeen();
-    netTest::ResetTransport();
+    netTest::ResetNetState();
     host::ResetSockets();
   }
 };
@@ -97,7 +97,7 @@ TEST_F(FramingTest, AFrameSplitAcrossReadsIsHandledWhenTheReadThatCompletesItArr
 TEST_F(FramingTest, ALengthNear2To32IsLeftWaitingAndNeverTakenForAShortOne) {
   // 5 + length wraps to 0, 1, 4 and 3 in 32 bits for these.
   for (const DWORD length : {0xFFFFFFFBu, 0xFFFFFFFCu, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u}) {
-    netTest::ResetTransport();
+    netTest::ResetNetState();
     netIsHost = 1;
     netTest::ClearSeen();
     const Bytes bytes = Frame(2, Counting(8), length);

@@ -66,26 +66,12 @@ void AppendReceived(int connection, const Bytes& bytes) {
   recvLength[connection] += static_cast<int>(bytes.size());
 }
 
-void ResetTransport() {
-  netIsHost = 0;
-  netInGame = 0;
-  inLobby = 0;
-  connecting = 0;
-  connectStartTime = 0;
-  mainSocket = INVALID_SOCKET;
-  for (SOCKET& s : clientSockets) s = INVALID_SOCKET;
-  for (int& w : playerWaitsInLobby) w = 0;
-  for (ActorRecord& p : players) p.connected = 0;
-  std::memset(sendQueue, 0, sizeof(sendQueue));
-  sendQueueLength = 0;
-  std::memset(recvBuffer, 0, sizeof(recvBuffer));
-  for (int& n : recvLength) n = 0;
-  hostName[0] = '\0';
-  hostAddressText[0] = '\0';
-  menuPage = MENU_TOP;
-  menuTargetPage = MENU_TOP;
-  menuSlideState = MENU_SLIDE_NONE;
-  menuSlideOffset = 0;
+void ResetNetState() {
+  ResetSession();
+  ResetTransport();
+  ResetSendQueue();
+  ResetActors();
+  ResetMainMenu();
 }
 
 bool DispatchOne() {
@@ -216,7 +202,7 @@ void NetFixture::SetUp() {
   ASSERT_NE(mainWindow, nullptr);
   DisplayFixture::SetUp();
   host::SetPortVirtualisation(true);
-  ResetTransport();
+  ResetNetState();
   ClearSeen();
   WatchFrames();
 }
@@ -224,12 +210,12 @@ void NetFixture::SetUp() {
 void NetFixture::TearDown() {
   StopWatching();
   ClearSeen();
-  ResetTransport();
+  ResetNetState();
   host::ResetSockets();
   host::SetPortVirtualisation(false);
   DisplayFixture::TearDown();
   host::ResetWindowing();
-  mainWindow = nullptr;
+  ResetModes();
 }
 
 }  // namespace netTest

@@ -39,8 +39,9 @@ void ClearSeen();
 // Puts bytes into a connection's receive buffer as a read would.
 void AppendReceived(int connection, const Bytes& bytes);
 
-// Puts every transport and session global back to its start.
-void ResetTransport();
+// Puts the session, the transport, the send queue, the player slots and
+// the menu pages back to their start, through their own resets.
+void ResetNetState();
 
 // One pass of the frame loop's message step: takes at most one message and
 // dispatches it. Returns whether one was taken.
