@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "app/winMain.h"
+#include "common/cheatStates.h"
 #include "common/modes.h"
 #include "frontend/cheats.h"
 #include "frontend/cheatsShop.h"
@@ -36,12 +37,10 @@ int StatusX() { return 200; }
 int StatusY(int row) { return RowY(row) + 7; }
 
 void ResetShopState() {
-  for (int& state : cheatStates) state = CHEAT_NOT_BOUGHT;
-  goldAvailable = 0;
+  ResetCheatStates();
+  ResetModes();
   menuMode = 1;
   cheatsShopOpen = 1;
-  levelBrowserOpen = 0;
-  frameParity = 1;
   cursorX = PARK_X;
   cursorY = PARK_Y;
 }
@@ -68,8 +67,8 @@ class CheatsShopTest : public testSupport::FontFixture {
   void TearDown() override {
     host::SetMouseButton(0, false);
     host::ReleaseAllKeys();
-    ResetShopState();
-    cheatsShopOpen = 0;
+    ResetCheatStates();
+    ResetModes();
     soundEnabled = savedSoundEnabled_;
     ReleaseComObject(reference_);
     DisplayFixture::TearDown();
@@ -328,24 +327,13 @@ TEST_F(CheatsShopTest, TheCoinSoundIsStoppedAfterABuyOnlyWithSoundOn) {
 
 // The whole start-up, then the mouse and ESC alone: the options page opens
 // the shop, the shop holds the cursor inside 640 x 480, ESC goes back.
-class CheatsShopEndToEnd : public ::testing::Test {
+class CheatsShopEndToEnd : public testSupport::StartupFixture {
  protected:
-  void SetUp() override { host::SetPacing(false); }
   void TearDown() override {
     host::SetMouseButton(0, false);
     host::ReleaseAllKeys();
-    ResetShopState();
-    cheatsShopOpen = 0;
-    menuPage = MENU_TOP;
-    cursorX = 0;
-    cursorY = 0;
-    ShutdownGame();
-    restoreCountdown = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    StartupFixture::TearDown();
   }
-  testSupport::ScopedWorkDir dir;
 };
 
 TEST_F(CheatsShopEndToEnd, TheOptionsPageOpensTheShopAndEscReturnsToIt) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/controls.h"
 #include "common/modes.h"
 #include "frontend/controlSettings.h"
 #include "frontend/mainMenu.h"
@@ -38,7 +39,6 @@ constexpr std::uint16_t ARROW_PIXEL = 0x7BEF;
 constexpr int PARK_X = 700;
 constexpr int PARK_Y = 100;
 
-const char* const kInitialNames[4] = {"No game device found.", "two", "three", "four"};
 
 // The SDL axis value that reads as `value` on the -1000..1000 scale.
 int RawFor(int value) {
@@ -69,22 +69,14 @@ struct Text {
 };
 
 void ResetPanelState() {
-  controlSettings = ControlSettings{};
-  keyLatches[VK_ESCAPE] = 0;
-  bindingWaitRow = -1;
-  lobbyClickDelay = 0;
-  joystickCount = 0;
-  joystickPresent = 0;
-  std::memset(joystickDevices, 0, sizeof(joystickDevices));
-  for (int i = 0; i < 4; ++i) std::strcpy(joystickNames[i], kInitialNames[i]);
-  joystickState = DIJOYSTATE2{};
-  previousJoystickState = DIJOYSTATE2{};
+  ResetControlSettings();
+  ResetControlsPanel();
+  ResetInput();
+  ResetMainMenu();
   menuPage = MENU_CONTROLS;
   menuTargetPage = MENU_CONTROLS;
-  menuSlideState = MENU_SLIDE_NONE;
-  menuSlideOffset = 0;
+  ResetModes();
   menuMode = 1;
-  frameParity = 1;
   cursorX = PARK_X;
   cursorY = PARK_Y;
 }
@@ -110,8 +102,7 @@ class ControlsPanelTest : public testSupport::FontFixture {
     DisplayFixture::TearDown();  // also lets the joystick go
     host::DetachTestJoysticks();
     ResetPanelState();
-    menuPage = MENU_TOP;
-    menuTargetPage = MENU_TOP;
+    ResetMainMenu();
   }
 
   // Attaches sticks with X, Y, twist and two sliders, 60 buttons and a hat,

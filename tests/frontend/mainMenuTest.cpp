@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/winMain.h"
 #include "common/modes.h"
+#include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "game/pickups.h"
@@ -42,20 +43,10 @@ void FillMenuPictures() {
 }
 
 void ResetMenuState() {
-  menuPage = MENU_TOP;
-  menuTargetPage = MENU_TOP;
-  menuSlideState = MENU_SLIDE_NONE;
-  menuSlideOffset = 0;
-  inLobby = 0;
-  connecting = 0;
-  connectStartTime = 0;
-  settingsEditable = 0;
-  netIsHost = 0;
+  ResetMainMenu();
+  ResetSession();
+  ResetModes();
   menuMode = 1;
-  levelBrowserOpen = 0;
-  cheatsShopOpen = 0;
-  frameParity = 1;
-  updateRequested = 0;
   cursorX = 0;
   cursorY = 0;
 }
@@ -379,17 +370,11 @@ TEST_F(MainMenuTest, NewGameStartsTheFirstLevelInItsIntroAndResumeNeedsAGame) {
 
 // The whole start-up, then the host's mouse alone drives the menu from the
 // top page to the options page and back.
-class MainMenuEndToEnd : public ::testing::Test {
+class MainMenuEndToEnd : public testSupport::StartupFixture {
  protected:
-  void SetUp() override { host::SetPacing(false); }
   void TearDown() override {
     host::SetMouseButton(0, false);
-    ResetMenuState();
-    ShutdownGame();
-    restoreCountdown = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    StartupFixture::TearDown();
   }
   // Runs menu passes as the frame loop would until the slide has ended.
   void RunUntilAtRest() {
@@ -405,7 +390,6 @@ class MainMenuEndToEnd : public ::testing::Test {
     RunMainMenu();
     host::SetMouseButton(0, false);
   }
-  testSupport::ScopedWorkDir dir;
 };
 
 TEST_F(MainMenuEndToEnd, ClicksFromTheTopPageToOptionsAndBack) {

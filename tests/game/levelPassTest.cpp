@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/cheatStates.h"
+#include "common/match.h"
 #include "common/modes.h"
+#include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
 #include "game/carts.h"
@@ -53,34 +56,25 @@ class LevelPassTest : public testSupport::DisplayFixture {
       tileAnimations[j].width = 16;
       tileAnimations[j].height = 16;
     }
-    std::memset(&level, 0, sizeof(level));
-    for (ActorRecord& p : players) p = ActorRecord{};
+    ResetLevel();
+    ResetActors();
     players[0].y = 16 * 20;
-    for (EnemyRecord& e : enemies) {
-      e.state = 0;
-      e.holeTicks = 0;
-    }
-    for (Cart& cart : carts) cart = Cart{};
-    for (IceBlock& block : iceBlocks) block = IceBlock{};
-    for (MatchStats& stats : matchStats) stats = MatchStats{};
-    for (int& state : cheatStates) state = CHEAT_OFF;
-    playerSetups[0].cooperative = 0;
+    ResetCarts();
+    ResetMatchRecords();
+    ResetCheatStates();
+    ResetModes();
+    ResetSession();
+    ResetPlayFrame();
+    ResetLevelPass();
     goldLeft = 1;
     playMode = 1;
-    menuMode = 0;
-    netInGame = 0;
-    netIsHost = 0;
-    localPlayerIndex = 0;
-    levelSource = CUSTOM;
-    levelTransitionActive = 0;
-    levelTimerFrames = 0;
     soundEnabled = 0;
     ClearParticles();
   }
   void TearDown() override {
     ClearParticles();
-    netInGame = netIsHost = localPlayerIndex = 0;
-    menuMode = 0;
+    ResetSession();
+    ResetModes();
     DisplayFixture::TearDown();
   }
   static std::uint16_t Back(int x, int y) { return backSurface->Row(y)[x]; }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/modes.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/messageLog.h"
 #include "game/playFrame.h"
@@ -48,10 +50,10 @@ class MessageLogTest : public testSupport::FontFixture {
     FontFixture::SetUp();
     messageLogSurface = CreateImageSurface(144, 184);
     ASSERT_NE(messageLogSurface, nullptr);
-    messageLog = MessageLog{};
+    ResetMessageLog();
   }
   void TearDown() override {
-    messageLog = MessageLog{};
+    ResetMessageLog();
     FontFixture::TearDown();
   }
 };
@@ -248,23 +250,22 @@ class HelpSignTest : public testSupport::FontFixture {
     ASSERT_NE(signBannerSurface, nullptr);
     ASSERT_NE(signImage, nullptr);
     signImage->Row(0)[1] = kSignPixel;  // (0, 0) stays black: transparent
-    std::memset(helpSigns, 0, sizeof(helpSigns));
-    for (ActorRecord& p : players) p = ActorRecord{};
+    ResetLevel();
+    ResetActors();
     for (ActorRecord& p : players) {
       p.x = 600;
       p.y = 400;
     }
-    localPlayerIndex = 0;
+    ResetSession();
     playMode = 1;
-    helpSignShown = 0;
-    helpSignBannerY = -16;
+    ResetPlayFrame();
     ClearSurface(backSurface, kBackground);
   }
   void TearDown() override {
-    std::memset(helpSigns, 0, sizeof(helpSigns));
-    for (ActorRecord& p : players) p = ActorRecord{};
-    helpSignBannerY = -16;
-    helpSignShown = 0;
+    ResetLevel();
+    ResetActors();
+    ResetPlayFrame();
+    ResetModes();
     FontFixture::TearDown();
   }
   static void PlaceSign(int slot, int x, int y, const char* text) {

@@ -50,10 +50,7 @@ class ParticleTest : public testSupport::DisplayFixture {
     ClearLevel();
     DisplayFixture::TearDown();
   }
-  static void ClearLevel() {
-    for (auto& column : level.tileType)
-      for (std::int32_t& cell : column) cell = EMPTY;
-  }
+  static void ClearLevel() { ResetLevel(); }
   static std::uint16_t Back(int x, int y) { return backSurface->Row(y)[x]; }
   static int LiveCount() {
     int live = 0;

@@ -55,18 +55,18 @@ class EditorPaletteTest : public testSupport::FontFixture {
   }
   void TearDown() override {
     host::SetMouseButton(0, false);
-    editorPaletteOpen = 0;
-    menuMode = 0;
+    ResetModes();
+    ResetEditor();
+    ResetLevel();
     FontFixture::TearDown();
   }
 
   void Reset() {
+    ResetModes();
     editorPaletteOpen = 1;
-    menuMode = 0;
     editorTile = NO_TILE;
     editorBrush = OLD_BRUSH;
     level.world = SNOW;
-    frameParity = 1;
     cursorX = 0;
     cursorY = 0;
   }

@@ -12,12 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "common/cheatStates.h"
+#include "common/match.h"
+#include "common/modes.h"
+#include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
 #include "game/bombs.h"
 #include "game/carts.h"
 #include "game/pickups.h"
 #include "game/playFrame.h"
+#include "levels/level.h"
 #include "levels/levelLoad.h"
 #include "multiplayer/hills.h"
 #include "multiplayer/matchSetup.h"
@@ -74,37 +79,22 @@ class LevelLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory("myLevels");
-    std::memset(&level, 0, sizeof(level));
-    std::memset(players, 0, sizeof(players));
-    for (EnemyRecord& e : enemies) {
-      e.state = 0;
-      e.bomber = 0;
-    }
-    std::memset(goldPieces, 0, sizeof(goldPieces));
-    std::memset(bombs, 0, sizeof(bombs));
-    std::memset(carts, 0, sizeof(carts));
-    std::memset(iceBlocks, 0, sizeof(iceBlocks));
-    std::memset(teleports, 0, sizeof(teleports));
-    std::memset(gasCans, 0, sizeof(gasCans));
-    std::memset(ropePickups, 0, sizeof(ropePickups));
-    std::memset(hills, 0, sizeof(hills));
-    std::memset(&matchFlag, 0, sizeof(matchFlag));
-    std::memset(playerSetups, 0, sizeof(playerSetups));
-    levelSource = CUSTOM;
-    levelPreviewLoad = 0;
-    netInGame = 0;
-    netIsHost = 0;
-    localPlayerIndex = 0;
-    loadMapItems = 1;
-    loadMapEnemies = 1;
-    darkMode = 0;
-    cheatStates[CHEAT_DIG_ANYTHING] = CHEAT_OFF;
+    ResetLevel();
+    ResetLevelLoad();
+    ResetActors();
+    ResetPickups();
+    ResetBombs();
+    ResetCarts();
+    ResetHills();
+    ResetMatchRecords();
+    ResetSession();
+    ResetCheatStates();
+    ResetModes();
     playMode = 1;
   }
   void TearDown() override {
-    netInGame = 0;
-    netIsHost = 0;
-    localPlayerIndex = 0;
+    ResetSession();
+    ResetModes();
   }
   void Load(const LevelText& text, LevelRecord& record = level) {
     text.Write("Test");

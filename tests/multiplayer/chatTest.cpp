@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/match.h"
+#include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/keyboard.h"
@@ -20,18 +22,8 @@
 
 namespace {
 
-void ClearChat() {
-  std::memset(chatLogLines, 0, sizeof chatLogLines);
-  std::memset(chatInputText, 0, sizeof chatInputText);
-  chatScrollTicks = 0;
-  chatInputActive = 0;
-  chatEnterDelay = 0;
-  chatPanelOn = 1;
-  chatToggleDelay = 0;
-}
-
 TEST(ChatLog, LinesFillFromTheTopAndASixthDropsTheOldest) {
-  ClearChat();
+  ResetChat();
   const char* texts[6] = {"one", "two", "three", "four", "five", "six"};
   for (int i = 0; i < 5; ++i) AddChatLine(texts[i]);
   for (int k = 0; k < 5; ++k) EXPECT_STREQ(chatLogLines[k], texts[k]);
@@ -42,7 +34,7 @@ TEST(ChatLog, LinesFillFromTheTopAndASixthDropsTheOldest) {
 }
 
 TEST(ChatLog, AFreedLineIsFilledBeforeScrolling) {
-  ClearChat();
+  ResetChat();
   AddChatLine("a");
   AddChatLine("b");
   ScrollChatLog();
@@ -55,7 +47,7 @@ TEST(ChatLog, AFreedLineIsFilledBeforeScrolling) {
 // A line from a peer may be longer than a log line: it is cut at 79
 // characters and leaves the next line alone.
 TEST(ChatLog, ALongLineIsCutToItsBuffer) {
-  ClearChat();
+  ResetChat();
   const std::string longText(300, 'x');
   AddChatLine(longText.c_str());
   EXPECT_EQ(std::strlen(chatLogLines[0]), 79u);
@@ -84,23 +76,16 @@ class ChatScreenTest : public testSupport::DisplayFixture {
     }
     chatPanelSurface = CreateImageSurface(424, 80);
     multiMenuImage = CreateImageSurface(80, 160);
-    ClearChat();
-    for (int& latch : keyLatches) latch = 0;
-    mouseState = DIMOUSESTATE{};
-    netIsHost = 0;
-    netInGame = 0;
-    inLobby = 0;
-    localPlayerIndex = 0;
-    respawnItems = 1;
+    ResetChat();
+    ResetInput();
+    ResetSession();
+    ResetMatchRecords();
   }
   void TearDown() override {
     host::ReleaseAllKeys();
-    ClearChat();
-    netIsHost = 0;
-    netInGame = 0;
-    inLobby = 0;
-    localPlayerIndex = 0;
-    respawnItems = 1;
+    ResetChat();
+    ResetSession();
+    ResetMatchRecords();
     std::memcpy(glyphWidths, savedWidths_, sizeof glyphWidths);
     DisplayFixture::TearDown();
   }
@@ -409,9 +394,7 @@ class GameMenuTest : public ChatScreenTest {
     gameMenu = GameMenu{100, 50, 1};
   }
   void TearDown() override {
-    gameMenu = GameMenu{};
-    players[0].lives = 0;
-    players[0].state = 0;
+    ResetActors();
     ChatScreenTest::TearDown();
   }
   // One frame with the left button down at a point of the field.

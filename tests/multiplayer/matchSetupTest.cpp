@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/match.h"
 #include "game/actor.h"
 #include "game/playFrame.h"
 #include "multiplayer/matchSetup.h"

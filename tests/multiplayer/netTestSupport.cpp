@@ -4,6 +4,8 @@
 
 #include "app/winMain.h"
 #include "common/modes.h"
+#include "common/netMessages.h"
+#include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/timer.h"
