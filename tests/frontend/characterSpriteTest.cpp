@@ -64,11 +64,11 @@ class CharacterSpriteDrawTest : public testSupport::DisplayFixture {
         }
       }
     }
-    for (ActorRecord& p : players) p = ActorRecord{};
+    ResetActors();
     ClearSurface(backSurface, 0);
   }
   void TearDown() override {
-    for (ActorRecord& p : players) p = ActorRecord{};
+    ResetActors();
     DisplayFixture::TearDown();
   }
   static std::uint16_t At(int x, int y) { return backSurface->Row(y)[x]; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/controls.h"
 #include "tests/testSupport.h"
 
 namespace {
@@ -36,8 +37,8 @@ ControlSettings Chosen() {
 
 class ControlSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { controlSettings = ControlSettings{}; }
-  void TearDown() override { controlSettings = ControlSettings{}; }
+  void SetUp() override { ResetControlSettings(); }
+  void TearDown() override { ResetControlSettings(); }
   testSupport::ScopedWorkDir dir;
 };
 

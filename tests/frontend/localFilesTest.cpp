@@ -23,17 +23,14 @@ std::string Field(const char (&bytes)[11]) { return std::string(bytes, 10); }
 class LocalFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int& s : cheatStates) s = CHEAT_NOT_BOUGHT;
-    goldAvailable = 0;
-    levelSource = CUSTOM;
-    levelTimerFrames = 0;
-    recordBannerFrames = 0;
-    std::memset(&level, 0, sizeof(level));
+    ResetCheatStates();
+    ResetLevel();
+    ResetPlayFrame();
+    ResetHud();
     host::ReleaseAllKeys();
   }
   void TearDown() override {
-    for (int& s : cheatStates) s = CHEAT_NOT_BOUGHT;
-    goldAvailable = 0;
+    ResetCheatStates();
     host::ReleaseAllKeys();
   }
   testSupport::ScopedWorkDir dir;
@@ -352,16 +349,16 @@ TEST_F(SubmitRecordTimeTest, BankedGoldStopsAtTheLargestStorableValue) {
 }  // namespace
 
 #include "app/startup.h"
+#include "common/cheatStates.h"
 #include "host/ddraw.h"
 #include "host/window.h"
 #include "platform/display.h"
 
 namespace {
 
-TEST(StartUpLocalFiles, StartUpNamesTheLiveLevelAndReadsTheBankedGold) {
-  testSupport::ScopedWorkDir dir;
-  host::SetPacing(false);
-  std::memset(&level, 0, sizeof(level));
+class StartUpLocalFiles : public testSupport::StartupFixture {};
+
+TEST_F(StartUpLocalFiles, StartUpNamesTheLiveLevelAndReadsTheBankedGold) {
   std::string info = std::string("250\0\0\0\0\0\0\0", 10) + std::string("1\0\0\0\0\0\0\0\0\0", 10);
   for (int i = 1; i < CHEAT_COUNT; ++i) info += std::string("-1\0\0\0\0\0\0\0\0", 10);
   testSupport::WriteFile(PLAYER_INFO_FILE, info);
@@ -370,13 +367,6 @@ TEST(StartUpLocalFiles, StartUpNamesTheLiveLevelAndReadsTheBankedGold) {
   EXPECT_EQ(goldAvailable, 250);
   EXPECT_EQ(cheatStates[0], CHEAT_ON);
   EXPECT_EQ(cheatStates[1], CHEAT_NOT_BOUGHT);
-  ShutdownGame();
-  restoreCountdown = 0;
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  goldAvailable = 0;
-  for (int& s : cheatStates) s = CHEAT_NOT_BOUGHT;
 }
 
 }  // namespace

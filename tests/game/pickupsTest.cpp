@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/match.h"
+#include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
 #include "game/messageLog.h"
@@ -47,7 +49,7 @@ class PickupTest : public testSupport::FontFixture {
     powerupsImage = CellImage(64, 80);
     hatchetImage = CellImage(64, 16);
     messageLogSurface = CreateImageSurface(144, 184);
-    messageLog = MessageLog{};
+    ResetMessageLog();
     ClearSurface(backSurface, kBackground);
     ResetWorld();
     effects_.Load();
@@ -56,44 +58,20 @@ class PickupTest : public testSupport::FontFixture {
   void TearDown() override {
     effects_.Release();
     ResetWorld();
-    messageLog = MessageLog{};
+    ResetMessageLog();
     FontFixture::TearDown();
   }
+  // An empty field on its solid floor, everyone parked out of the way.
   static void ResetWorld() {
-    for (auto& column : level.tileType)
-      for (std::int32_t& cell : column) cell = EMPTY;
-    for (auto& column : level.tileFlags)
-      for (std::int32_t& cell : column) cell = TILE_FLAG_NONE;
-    for (auto& column : level.tileGraphic)
-      for (std::int32_t& cell : column) cell = 0;
-    for (auto& column : level.holeTimer)
-      for (std::int32_t& cell : column) cell = 0;
+    ResetLevel();
     for (int c = 0; c < LEVEL_COLUMNS; ++c) level.tileType[c][LEVEL_ROWS] = SOLID;
-    for (ActorRecord& p : players) {
-      p = ActorRecord{};
-      p.x = 600;
-    }
-    for (EnemyRecord& e : enemies) {
-      e.state = 0;
-      e.x = 600;
-      e.y = 0;
-      e.carriesGold = 0;
-      e.holeTicks = 0;
-    }
-    for (GoldPiece& g : goldPieces) g = GoldPiece{};
-    for (GasCan& c : gasCans) c = GasCan{};
-    for (RopePickup& r : ropePickups) r = RopePickup{};
-    for (Hatchet& h : hatchets) h = Hatchet{};
-    powerupItem = PowerupItem{};
-    itemRespawnBase = 0;
-    for (MatchStats& stats : matchStats) stats = MatchStats{};
-    for (PlayerSetupRecord& setup : playerSetups) setup = PlayerSetupRecord{};
+    ResetActors();
+    for (ActorRecord& p : players) p.x = 600;
+    for (EnemyRecord& e : enemies) e.x = 600;
+    ResetPickups();
+    ResetMatchRecords();
     respawnItems = 0;
-    statPopup = StatPopup{};
-    statPopup.y = 480;
-    netInGame = 0;
-    netIsHost = 0;
-    localPlayerIndex = 0;
+    ResetSession();
     ClearParticles();
   }
   static void Match(bool host) {

@@ -45,11 +45,7 @@ class LevelFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory("myLevels");
-    std::memset(&level, 0, sizeof(level));
-    std::memset(helpSigns, 0, sizeof(helpSigns));
-    levelSource = CUSTOM;
-    levelHasFile = 0;
-    levelPreviewLoad = 0;
+    ResetLevel();
     ResetModes();
     ResetSession();
     host::ReleaseAllKeys();

@@ -18,7 +18,8 @@ class LevelListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::ReleaseAllKeys();
-    levelSource = CUSTOM;
+    ResetLevel();
+    ResetLevelList();
   }
   testSupport::ScopedWorkDir dir;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/match.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "host/ddraw.h"
 #include "host/random.h"
@@ -38,37 +40,30 @@ class HillsTest : public testSupport::FontFixture {
     flagImage->Release();
     flagImage = savedFlagImage_;
     ResetWorld();
-    netInGame = 0;
-    netIsHost = 0;
+    ResetSession();
     FontFixture::TearDown();
   }
+  // An empty field on its solid floor, the players and enemies parked, the
+  // flag lying at the top left, a match hosted here.
   static void ResetWorld() {
-    for (int c = 0; c < LEVEL_COLUMNS; ++c) {
-      for (int r = 0; r < GRID_ROWS; ++r) {
-        level.tileType[c][r] = r == LEVEL_ROWS ? SOLID : EMPTY;
-        level.tileFlags[c][r] = TILE_FLAG_NONE;
-        level.holeTimer[c][r] = 0;
-      }
-    }
+    ResetLevel();
+    for (int c = 0; c < LEVEL_COLUMNS; ++c) level.tileType[c][LEVEL_ROWS] = SOLID;
+    ResetActors();
     for (ActorRecord& p : players) {
-      p = ActorRecord{};
       p.x = 600;
       p.y = 400;
     }
     for (EnemyRecord& e : enemies) {
-      e.state = 0;
       e.x = 200;
       e.y = 200;
     }
-    for (HillZone& h : hills) h = HillZone{};
+    ResetHills();
     matchFlag = FlagRecord{.active = 1, .x = 0, .y = 0, .carrier = -1};
-    for (MatchStats& stats : matchStats) stats = MatchStats{};
-    for (PlayerSetupRecord& setup : playerSetups) setup = PlayerSetupRecord{};
-    for (int& column : spawnColumns) column = 0;
-    spawnColumnCount = 0;
+    ResetMatchRecords();
+    ResetLevelLoad();
+    ResetSession();
     netInGame = 1;
     netIsHost = 1;
-    localPlayerIndex = 0;
   }
   static void Place(ActorRecord& actor, int x, int y) {
     actor.x = x;

@@ -187,12 +187,12 @@ class StatPopupTest : public testSupport::FontFixture {
     FillRectClipped(32, 0, 48, 8, ICON_TOP, mpIconsImage);
     FillRectClipped(32, 8, 48, 16, ICON_BOTTOM, mpIconsImage);
     FillRectClipped(0, 0, 800, 600, MARK, backSurface);
-    statPopup = {0, 0, 0, 480, 0, {}};
+    ResetMatchRecords();
   }
   void TearDown() override {
     mpIconsImage->Release();
     mpIconsImage = nullptr;
-    statPopup = {0, 0, 0, 480, 0, {}};
+    ResetMatchRecords();
     FontFixture::TearDown();
   }
   static std::uint16_t At(int x, int y) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/match.h"
 #include "frontend/mainMenu.h"
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/presets.h"
@@ -51,13 +52,7 @@ class PresetFileTest : public ::testing::Test {
     Restore();
   }
   void TearDown() override { Restore(); }
-  static void Restore() {
-    std::memset(playerSetups, 0, sizeof(playerSetups));
-    loadMapItems = 1;
-    respawnItems = 1;
-    loadMapEnemies = 1;
-    infiniteRopes = 0;
-  }
+  static void Restore() { ResetMatchRecords(); }
   testSupport::ScopedWorkDir dir;
 };
 
@@ -241,20 +236,15 @@ class PresetPanelTest : public testSupport::FontFixture {
   }
   void TearDown() override {
     ResetPanel();
-    std::memset(playerSetups, 0, sizeof(playerSetups));
+    ResetMatchRecords();
     menuBackgroundImage->Release();
     menuBackgroundImage = nullptr;
     FontFixture::TearDown();
   }
   static void ResetPanel() {
-    presetPage = 0;
-    presetTabX = 680;
-    presetTabTarget = 680;
-    presetPanelHeight = 0;
-    settingsEditable = 0;
-    cursorX = 0;
-    cursorY = 0;
-    mouseState = {};
+    ResetPresets();
+    ResetMainMenu();
+    ResetInput();
   }
   // Presets "p00".."pNN", each with its number as slot 1's lives.
   static void MakePresets(int count) {

@@ -403,7 +403,6 @@ class CancelledConnectTest : public ClientSessionTest {
   }
   void TearDown() override {
     host::ReleaseAllKeys();
-    menuMode = 0;
     ClientSessionTest::TearDown();
   }
   // Whether an FD_CONNECT waits in the message queue, not yet taken.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/modes.h"
+#include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
@@ -59,15 +60,10 @@ class LoginPanelTest : public webTest::WebFixture {
   }
 
   void Reset() {
-    std::memset(loginName, 0, sizeof(loginName));
-    std::memset(loginPassword, 0, sizeof(loginPassword));
-    std::memset(playerNames, 0, sizeof(playerNames));
-    loggedIn = 0;
-    loginFocus = LOGIN_FOCUS_NONE;
-    loginFailed = 0;
-    for (int& latch : keyLatches) latch = 0;
-    mouseState = DIMOUSESTATE{};
-    frameParity = 1;
+    ResetLogin();
+    ResetSession();
+    ResetInput();
+    ResetModes();
     cursorX = OUTSIDE_AT[0];
     cursorY = OUTSIDE_AT[1];
     loginsBefore_ = LoginRequests();

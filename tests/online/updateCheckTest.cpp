@@ -79,10 +79,10 @@ class UpdateCheckTest : public webTest::WebFixture {
   void SetUp() override {
     WebFixture::SetUp();
     WriteFile("serverLocation.txt", webServerBase);
-    updateAvailable = 0;
+    ResetUpdates();
   }
   void TearDown() override {
-    updateAvailable = 0;
+    ResetUpdates();
     WebFixture::TearDown();
   }
 };

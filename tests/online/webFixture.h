@@ -31,12 +31,10 @@ class WebFixture : public testSupport::DisplayFixture {
     std::strcpy(savedHost, webServerHost);
     PointAt(server.HostAndPort());
     ClearSurface(frontSurface, UNTOUCHED_PIXEL);
-    // As at start-up: no bytes of an earlier download left in the buffer.
-    std::memset(downloadBuffer, 0, sizeof(downloadBuffer));
+    ResetActors();
     // Far below the step at which the walk wraps, so the count of boxes
     // drawn can be read back from it however many there are.
     players[0].animTick = -WALK_TICK_BASE;
-    players[0].animFrame = 0;
     host::ReleaseAllKeys();
   }
   void TearDown() override {

@@ -41,8 +41,8 @@ class WebServicesTest : public webTest::WebFixture {
     std::strcpy(loginPassword, "p&ss=x");
   }
   void TearDown() override {
-    loginName[0] = loginPassword[0] = '\0';
-    hostName[0] = hostAddressText[0] = '\0';
+    ResetLogin();
+    ResetTransport();
     WebFixture::TearDown();
   }
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "common/controls.h"
 #include "frontend/controlSettings.h"
 #include "host/keyboard.h"
 #include "host/window.h"
@@ -20,7 +21,6 @@ int RawFor(int value) {
   return static_cast<int>(std::lround((value + 1000) * 65535.0 / 2000.0)) - 32768;
 }
 
-const char* const kInitialNames[4] = {"No game device found.", "two", "three", "four"};
 
 // Input set up as start-up does it, with joysticks attached first; all
 // input globals go back to their start values afterwards.
@@ -28,22 +28,14 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override {
-    ShutdownInput();
     host::DetachTestJoysticks();
     host::ReleaseAllKeys();
     Reset();
   }
 
   static void Reset() {
-    joystickCount = 0;
-    joystickPresent = 0;
-    std::memset(joystickDevices, 0, sizeof(joystickDevices));
-    for (int i = 0; i < 4; ++i) std::strcpy(joystickNames[i], kInitialNames[i]);
-    joystickState = DIJOYSTATE2{};
-    previousJoystickState = DIJOYSTATE2{};
-    mouseState = DIMOUSESTATE{};
-    controlSettings = ControlSettings{};
-    for (int& latch : keyLatches) latch = 0;
+    ResetInput();
+    ResetControlSettings();
   }
 
   // A stick with X, Y, twist and two sliders, 60 buttons and a hat.
@@ -308,8 +300,8 @@ namespace {
 class JoystickNoticeTest : public testSupport::DisplayFixture {
  protected:
   void TearDown() override {
-    ShutdownInput();
-    controlSettings = ControlSettings{};
+    ResetInput();
+    ResetControlSettings();
     testSupport::DisplayFixture::TearDown();
   }
   testSupport::ScopedWorkDir dir;
@@ -337,19 +329,7 @@ TEST_F(JoystickNoticeTest, NoJoystickShowsFailedInYellowOnTheVisibleSurface) {
 
 namespace {
 
-class InputStartupTest : public ::testing::Test {
- protected:
-  void SetUp() override { host::SetPacing(false); }
-  void TearDown() override {
-    ShutdownGame();
-    restoreCountdown = 0;
-    controlSettings = ControlSettings{};
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-  testSupport::ScopedWorkDir dir;
-};
+class InputStartupTest : public testSupport::StartupFixture {};
 
 TEST_F(InputStartupTest, StartUpKeepsTheStoredControllerAndShutdownReleasesInput) {
   struct Case {
