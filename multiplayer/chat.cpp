@@ -307,7 +307,6 @@ void ResetChat() {
   std::memset(chatLogLines, 0, sizeof(chatLogLines));
   chatScrollTicks = 0;
   std::memset(chatInputText, 0, sizeof(chatInputText));
-  chatInputActive = 0;
   chatEnterDelay = 0;
   chatPanelOn = 1;
   chatToggleDelay = 0;

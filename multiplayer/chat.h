@@ -55,6 +55,6 @@ struct GameMenu {
 // All zero at start.
 extern GameMenu gameMenu;
 
-// The chat log empty, the input line closed, the panel on, the in-match
-// menu hidden.
+// The chat log empty, the input line empty, the panel on, the in-match
+// menu hidden. (Whether the input line is open is the session's.)
 void ResetChat();

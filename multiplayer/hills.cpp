@@ -323,7 +323,6 @@ void SendFlagState(int) {}
 
 void ResetHills() {
   for (HillZone& hill : hills) hill = HillZone{};
-  matchFlag = FlagRecord{};
   hillSiteCount = 0;
   hillSiteAverage = 0;
   hillSiteMaximum = 0;

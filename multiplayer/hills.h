@@ -74,5 +74,6 @@ void ClearHills();
 void SendHillState(int hill, int code);
 void SendFlagState(int code);
 
-// Both hills and the flag inactive and zero; no site scored.
+// Both hills inactive and zero; no site scored. (The flag is reset with
+// the match records.)
 void ResetHills();

@@ -118,8 +118,6 @@ void TestSoundEffects::Load() {
   savedSoundEnabled_ = soundEnabled;
   soundEnabled = 1;
   for (int& state : cheatStates) state = CHEAT_OFF;
-  // Channels an earlier test left taken would count as played.
-  for (SoundRecord& channel : soundChannels) channel.inUse = 0;
   directSound = host::CreateDevicelessSound(44100);
   for (int id = 0; id < SOUND_EFFECT_COUNT; ++id) {
     WriteFile(soundEffectFiles[id], EffectWave(EffectTestRate(id)));

@@ -58,8 +58,8 @@ class HillsTest : public testSupport::FontFixture {
       e.y = 200;
     }
     ResetHills();
-    matchFlag = FlagRecord{.active = 1, .x = 0, .y = 0, .carrier = -1};
     ResetMatchRecords();
+    matchFlag = FlagRecord{.active = 1, .x = 0, .y = 0, .carrier = -1};
     ResetLevelLoad();
     ResetSession();
     netInGame = 1;
