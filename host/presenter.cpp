@@ -44,6 +44,16 @@ void WaitUntil(double ms) {
 
 // ---- the window output ---------------------------------------------------
 
+// A band of changed picture rows [top, bottom) whose changes all lie in the
+// columns [left, right).
+struct Change {
+  int top;
+  int bottom;
+  int left;
+  int right;
+};
+using Changes = std::vector<Change>;
+
 enum class Path { None, Framebuffer, Renderer };
 
 struct Output {
@@ -54,7 +64,9 @@ struct Output {
   std::vector<Uint32> colours;  // 5:6:5 pixel -> window pixel
   std::vector<host::ScaleSample> columns;
   std::vector<host::ScaleSample> rows;
+  std::vector<std::uint16_t> columnWeights;  // each column's weight, 4 times
   std::vector<Uint32> scaledRows[2];  // one picture row scaled across
+  std::vector<Uint32> secondColours;   // the second pixel of each column
   int scaledRowOf[2] = {-1, -1};
   // Renderer: the picture is a texture, enlarged by the whole factor into
   // `enlarged` and from there smoothly onto the window.
@@ -77,7 +89,7 @@ struct Presenter {
   double pendingAt = 0;
   // The pending picture's changes, taken while it was fresh in the cache;
   // taken again when the surface is drawn on before its retrace.
-  std::vector<std::pair<int, int>> pendingRuns;
+  Changes pendingChanges;
   bool pendingTaken = false;
   IDirectDrawSurface7* dueFront = nullptr;  // a direct draw waiting for its retrace
   double dueAt = 0;
@@ -184,6 +196,11 @@ void LayOut() {
     host::BuildScaleSamples(o.columns, p.modeW, o.picture.w);
     host::BuildScaleSamples(o.rows, p.modeH, o.picture.h);
     for (auto& row : o.scaledRows) row.resize(static_cast<std::size_t>(o.picture.w));
+    o.secondColours.resize(static_cast<std::size_t>(o.picture.w));
+    o.columnWeights.clear();
+    for (const host::ScaleSample& c : o.columns) {
+      o.columnWeights.insert(o.columnWeights.end(), 4, static_cast<std::uint16_t>(c.weight));
+    }
   } else {
     const int whole = std::max(1, std::min(o.picture.w / p.modeW, o.picture.h / p.modeH));
     if (o.enlarged != nullptr) SDL_DestroyTexture(o.enlarged);
@@ -249,8 +266,37 @@ void ChooseOutput() {
   if (any != nullptr) UseRenderer(any);
 }
 
-// Scales picture row `row` of the picture on show across the window.
-const Uint32* ScaledRow(int row, int keep) {
+// Four window pixels (16 bytes of 8-bit channels), and their channels
+// widened to 16 bits for mixing.
+using Channels8 = std::uint8_t __attribute__((vector_size(16)));
+using Channels16 = std::uint16_t __attribute__((vector_size(32)));
+
+// a * (256 - weight) + b * weight, over each 8-bit channel.
+Channels8 Mix(Channels8 a, Channels8 b, Channels16 weight) {
+  const Channels16 wide = (__builtin_convertvector(a, Channels16) * (256 - weight) +
+                           __builtin_convertvector(b, Channels16) * weight) >>
+                          8;
+  return __builtin_convertvector(wide, Channels8);
+}
+
+// Mixes two rows of window pixels with one weight for all.
+void MixRows(Uint32* to, const Uint32* a, const Uint32* b, int count, int weight) {
+  const Channels16 w = static_cast<std::uint16_t>(weight) + Channels16{};
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Channels8 va;
+    Channels8 vb;
+    std::memcpy(&va, a + x, sizeof(va));
+    std::memcpy(&vb, b + x, sizeof(vb));
+    const Channels8 mixed = Mix(va, vb, w);
+    std::memcpy(to + x, &mixed, sizeof(mixed));
+  }
+  for (; x < count; ++x) to[x] = Blend(a[x], b[x], weight);
+}
+
+// Window columns [left, right) of picture row `row` scaled across, into one
+// of the two row buffers; the other buffer keeps row `keep`.
+const Uint32* ScaledRow(int row, int keep, int left, int right) {
   Output& o = P().out;
   for (int slot = 0; slot < 2; ++slot) {
     if (o.scaledRowOf[slot] == row) return o.scaledRows[slot].data();
@@ -258,60 +304,78 @@ const Uint32* ScaledRow(int row, int keep) {
   const int slot = o.scaledRowOf[0] == keep ? 1 : 0;
   o.scaledRowOf[slot] = row;
   Uint32* out = o.scaledRows[slot].data();
+  Uint32* seconds = o.secondColours.data();
   const std::uint16_t* from = P().shown.data() + static_cast<std::size_t>(row) * P().modeW;
   const Uint32* colours = o.colours.data();
-  for (std::size_t x = 0; x < o.columns.size(); ++x) {
-    const host::ScaleSample& s = o.columns[x];
-    const Uint32 first = colours[from[s.first]];
-    out[x] = s.weight == 0 ? first : Blend(first, colours[from[s.second]], s.weight);
+  const host::ScaleSample* samples = o.columns.data();
+  for (int x = left; x < right; ++x) {
+    out[x] = colours[from[samples[x].first]];
+    seconds[x] = colours[from[samples[x].second]];
   }
+  // Each column mixes with its own weight, four columns at a time.
+  const std::uint16_t* weights = o.columnWeights.data();
+  int x = left;
+  for (; x + 4 <= right; x += 4) {
+    Channels8 a;
+    Channels8 b;
+    Channels16 w;
+    std::memcpy(&a, out + x, sizeof(a));
+    std::memcpy(&b, seconds + x, sizeof(b));
+    std::memcpy(&w, weights + 4 * x, sizeof(w));
+    const Channels8 mixed = Mix(a, b, w);
+    std::memcpy(out + x, &mixed, sizeof(mixed));
+  }
+  for (; x < right; ++x) out[x] = Blend(out[x], seconds[x], samples[x].weight);
   return out;
 }
 
-// Draws window rows [top, bottom) of the picture into the framebuffer.
-void DrawWindowRows(int top, int bottom) {
+// Draws window rows [top, bottom), columns [left, right) of the picture
+// (in picture-area coordinates) into the framebuffer.
+void DrawWindowArea(int top, int bottom, int left, int right) {
   Output& o = P().out;
   auto* base = static_cast<Uint8*>(o.surface->pixels);
+  o.scaledRowOf[0] = o.scaledRowOf[1] = -1;
   for (int y = top; y < bottom; ++y) {
     const host::ScaleSample& s = o.rows[static_cast<std::size_t>(y)];
-    const Uint32* first = ScaledRow(s.first, s.second);
-    auto* to = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(o.picture.y + y) * o.surface->pitch) +
+    const Uint32* first = ScaledRow(s.first, s.second, left, right);
+    auto* to = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(o.picture.y + y) *
+                                                    o.surface->pitch) +
                o.picture.x;
     if (s.weight == 0) {
-      std::memcpy(to, first, static_cast<std::size_t>(o.picture.w) * sizeof(Uint32));
+      std::memcpy(to + left, first + left, static_cast<std::size_t>(right - left) * sizeof(Uint32));
       continue;
     }
-    const Uint32* second = ScaledRow(s.second, s.first);
-    for (int x = 0; x < o.picture.w; ++x) to[x] = Blend(first[x], second[x], s.weight);
+    const Uint32* second = ScaledRow(s.second, s.first, left, right);
+    MixRows(to + left, first + left, second + left, right - left, s.weight);
   }
 }
 
-// Puts changed picture rows (runs of [first, last)) into the window.
-void PutRows(const std::vector<std::pair<int, int>>& runs, bool all) {
+// The output span [begin, end) that samples any of the picture's [first,
+// last).
+std::pair<int, int> OutputSpan(const std::vector<host::ScaleSample>& samples, int first, int last) {
+  auto begin = std::find_if(samples.begin(), samples.end(), [&](const host::ScaleSample& s) {
+    return std::max(s.first, s.second) >= first;
+  });
+  auto end = std::find_if(begin, samples.end(), [&](const host::ScaleSample& s) {
+    return std::min(s.first, s.second) >= last;
+  });
+  return {static_cast<int>(begin - samples.begin()), static_cast<int>(end - samples.begin())};
+}
+
+// Puts the changed parts of the picture on show into the window.
+void PutChanges(const Changes& changes, bool all) {
   Presenter& p = P();
   Output& o = p.out;
   if (o.path == Path::Framebuffer) {
     if (SDL_MUSTLOCK(o.surface) && SDL_LockSurface(o.surface) != 0) return;
-    o.scaledRowOf[0] = o.scaledRowOf[1] = -1;
     std::vector<SDL_Rect> rects;
     if (all) SDL_FillRect(o.surface, nullptr, SDL_MapRGB(o.surface->format, 0, 0, 0));
-    int drawnTo = 0;
-    for (const auto& [first, last] : runs) {
-      // The window rows that sample any of these picture rows.
-      auto top = std::find_if(o.rows.begin(), o.rows.end(),
-                              [&](const host::ScaleSample& s) { return std::max(s.first, s.second) >= first; });
-      auto bottom = std::find_if(top, o.rows.end(),
-                                 [&](const host::ScaleSample& s) { return std::min(s.first, s.second) >= last; });
-      int y0 = std::max(static_cast<int>(top - o.rows.begin()), drawnTo);
-      int y1 = static_cast<int>(bottom - o.rows.begin());
-      if (y0 >= y1) continue;
-      DrawWindowRows(y0, y1);
-      drawnTo = y1;
-      if (!rects.empty() && rects.back().y + rects.back().h == o.picture.y + y0) {
-        rects.back().h += y1 - y0;
-      } else {
-        rects.push_back(SDL_Rect{o.picture.x, o.picture.y + y0, o.picture.w, y1 - y0});
-      }
+    for (const Change& c : changes) {
+      const auto [top, bottom] = OutputSpan(o.rows, c.top, c.bottom);
+      const auto [left, right] = OutputSpan(o.columns, c.left, c.right);
+      if (top >= bottom || left >= right) continue;
+      DrawWindowArea(top, bottom, left, right);
+      rects.push_back(SDL_Rect{o.picture.x + left, o.picture.y + top, right - left, bottom - top});
     }
     if (SDL_MUSTLOCK(o.surface)) SDL_UnlockSurface(o.surface);
     if (all) {
@@ -321,9 +385,10 @@ void PutRows(const std::vector<std::pair<int, int>>& runs, bool all) {
     }
     return;
   }
-  for (const auto& [first, last] : runs) {
-    SDL_Rect band{0, first, p.modeW, last - first};
-    SDL_UpdateTexture(o.texture, &band, p.shown.data() + static_cast<std::size_t>(first) * p.modeW,
+  for (const Change& c : changes) {
+    SDL_Rect area{c.left, c.top, c.right - c.left, c.bottom - c.top};
+    SDL_UpdateTexture(o.texture, &area,
+                      p.shown.data() + static_cast<std::size_t>(c.top) * p.modeW + c.left,
                       p.modeW * 2);
   }
   SDL_Texture* source = o.texture;
@@ -338,44 +403,56 @@ void PutRows(const std::vector<std::pair<int, int>>& runs, bool all) {
   SDL_RenderPresent(o.renderer);
 }
 
-using Runs = std::vector<std::pair<int, int>>;
-
 // Takes the rows of `front` that differ from the picture on show into it
-// and returns them as runs; every row when the window must be drawn whole.
-Runs TakeChanges(IDirectDrawSurface7* front) {
+// and returns where they differ; everything when the window must be drawn
+// whole. Bands of changed rows that follow each other are merged while
+// that adds little to redraw.
+Changes TakeChanges(IDirectDrawSurface7* front) {
   Presenter& p = P();
-  Runs runs;
-  if (front == nullptr || p.out.path == Path::None) return runs;
-  if (front->width != p.modeW || front->height != p.modeH) return runs;
+  Changes changes;
+  if (front == nullptr || p.out.path == Path::None) return changes;
+  if (front->width != p.modeW || front->height != p.modeH) return changes;
   const auto rowLength = static_cast<std::size_t>(p.modeW);
   if (p.shown.size() != front->pixels.size()) {
     p.shown.assign(front->pixels.size(), 0);
     p.redrawAll = true;
   }
+  if (p.redrawAll) {
+    std::memcpy(p.shown.data(), front->pixels.data(), p.shown.size() * 2);
+    changes.push_back(Change{0, p.modeH, 0, p.modeW});
+    return changes;
+  }
   for (int y = 0; y < p.modeH; ++y) {
     const std::uint16_t* now = front->Row(y);
     std::uint16_t* was = p.shown.data() + y * rowLength;
-    if (!p.redrawAll && std::memcmp(now, was, rowLength * 2) == 0) continue;
-    std::memcpy(was, now, rowLength * 2);
-    if (!runs.empty() && runs.back().second == y) {
-      ++runs.back().second;
+    if (std::memcmp(now, was, rowLength * 2) == 0) continue;
+    int left = 0;
+    while (now[left] == was[left]) ++left;
+    int right = p.modeW;
+    while (now[right - 1] == was[right - 1]) --right;
+    std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left) * 2);
+    if (!changes.empty() && changes.back().bottom == y) {
+      Change& last = changes.back();
+      last.bottom = y + 1;
+      last.left = std::min(last.left, left);
+      last.right = std::max(last.right, right);
     } else {
-      runs.emplace_back(y, y + 1);
+      changes.push_back(Change{y, y + 1, left, right});
     }
   }
-  return runs;
+  return changes;
 }
 
 // Puts the changes into the window; nothing at all when there are none.
-void ShowChanges(const Runs& runs) {
+void ShowChanges(const Changes& changes) {
   Presenter& p = P();
   ++p.presents;
   p.lastShowPeriod = Period(host::NowMs());
-  if (runs.empty()) return;
+  if (changes.empty()) return;
   const bool all = p.redrawAll;
   p.redrawAll = false;
   ++p.windowPresents;
-  PutRows(runs, all);
+  PutChanges(changes, all);
 }
 
 void Show(IDirectDrawSurface7* front) { ShowChanges(TakeChanges(front)); }
@@ -386,7 +463,7 @@ void Redraw() {
   if (p.out.path == Path::None || p.shown.empty()) return;
   p.redrawAll = false;
   ++p.windowPresents;
-  PutRows({{0, p.modeH}}, true);
+  PutChanges({Change{0, p.modeH, 0, p.modeW}}, true);
 }
 
 void CompletePending() {
@@ -399,7 +476,7 @@ void CompletePending() {
   if (p.dueFront == front) p.dueFront = nullptr;
   if (p.pendingTaken && !p.redrawAll) {
     p.pendingTaken = false;
-    ShowChanges(p.pendingRuns);
+    ShowChanges(p.pendingChanges);
   } else {
     Show(front);
   }
@@ -559,7 +636,7 @@ bool host::FlipChain(IDirectDrawSurface7* front, bool wait) {
   } else {
     p.pendingFront = front;
     p.pendingAt = at;
-    p.pendingRuns = TakeChanges(front);
+    p.pendingChanges = TakeChanges(front);
     p.pendingTaken = true;
   }
   return true;
@@ -620,7 +697,7 @@ void host::ResetPresenter() {
   Presenter& p = P();
   p.pendingFront = nullptr;
   p.dueFront = nullptr;
-  p.pendingRuns.clear();
+  p.pendingChanges.clear();
   p.pendingTaken = false;
   p.lastShowPeriod = -1;
   p.shown.clear();

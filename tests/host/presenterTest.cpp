@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -141,6 +142,73 @@ TEST_F(PresenterTest, FullScreenFillsTheDesktopWithTheWholePicture) {
   EXPECT_TRUE(SameColour(WindowPixel(left, top), 255, 0, 0));
   EXPECT_TRUE(SameColour(WindowPixel(left + pictureW - 1, top), 0, 255, 0));
   EXPECT_TRUE(SameColour(WindowPixel(left + pictureW - 1, top + pictureH - 1), 0, 0, 255));
+}
+
+// The window's picture, worked out pixel by pixel from the scale samples:
+// each 8-bit channel mixed as c1 * (256 - w) + c2 * w over 256, across first,
+// then down.
+std::vector<SDL_Color> ReferencePicture(const std::vector<std::uint16_t>& picture, int w, int h) {
+  std::vector<host::ScaleSample> columns;
+  std::vector<host::ScaleSample> rows;
+  host::BuildScaleSamples(columns, 800, w);
+  host::BuildScaleSamples(rows, 600, h);
+  auto colour = [&](int x, int y) {
+    const std::uint16_t v = picture[static_cast<std::size_t>(y * 800 + x)];
+    const unsigned r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+    return std::array<int, 3>{static_cast<int>((r << 3) | (r >> 2)),
+                              static_cast<int>((g << 2) | (g >> 4)),
+                              static_cast<int>((b << 3) | (b >> 2))};
+  };
+  auto mix = [](std::array<int, 3> a, std::array<int, 3> b, int weight) {
+    for (int i = 0; i < 3; ++i) a[static_cast<std::size_t>(i)] =
+        (a[static_cast<std::size_t>(i)] * (256 - weight) + b[static_cast<std::size_t>(i)] * weight) >> 8;
+    return a;
+  };
+  auto across = [&](int x, int y) {
+    const host::ScaleSample& c = columns[static_cast<std::size_t>(x)];
+    return mix(colour(c.first, y), colour(c.second, y), c.weight);
+  };
+  std::vector<SDL_Color> out;
+  for (int y = 0; y < h; ++y) {
+    const host::ScaleSample& r = rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < w; ++x) {
+      const auto m = mix(across(x, r.first), across(x, r.second), r.weight);
+      out.push_back(SDL_Color{static_cast<Uint8>(m[0]), static_cast<Uint8>(m[1]),
+                              static_cast<Uint8>(m[2]), 255});
+    }
+  }
+  return out;
+}
+
+TEST_F(PresenterTest, TheWindowShowsThePictureScaledAsTheSamplesSay) {
+  // The headless driver's desktop (1024 x 768) is 4:3, so the picture fills it.
+  std::uint32_t state = 7;
+  for (std::uint16_t& p : back->pixels) {
+    state = state * 1103515245u + 12345u;
+    p = static_cast<std::uint16_t>(state >> 16);
+  }
+  ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
+  auto check = [&] {
+    const std::vector<SDL_Color> want = ReferencePicture(front->pixels, 1024, 768);
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        const SDL_Color got = WindowPixel(x, y);
+        const SDL_Color& c = want[static_cast<std::size_t>(y * 1024 + x)];
+        if (got.r != c.r || got.g != c.g || got.b != c.b) {
+          ADD_FAILURE() << "window pixel (" << x << ", " << y << ")";
+          return;
+        }
+      }
+    }
+  };
+  check();
+  // A small change in the middle of a row: only it is drawn again, right.
+  ASSERT_EQ(back->Blt(nullptr, front, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  RECT r{301, 200, 317, 216};
+  Fill(back, 0x5ACB, &r);
+  back->Row(599)[0] = 0xFFFF;
+  ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
+  check();
 }
 
 TEST(ScaleSamples, WholeFactorsAreNearestAndTheRestBlendsOnlyAtPixelEdges) {
