@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "common/cheatStates.h"
@@ -63,6 +64,29 @@ void WriteColorMasks() {
   if (frontSurface != nullptr) frontSurface->GetPixelFormat(&format);
   std::ofstream out("colors.txt", std::ios::binary | std::ios::trunc);
   out << format.dwRBitMask << ',' << format.dwGBitMask << ',' << format.dwBBitMask;
+}
+
+bool FindGamePictures() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (int i = 0; i < imageSurfaceCount; ++i) {
+    const char* file = imageSurfaceTable[i].file;
+    if (file != nullptr && fs::exists(file, error)) return true;
+  }
+  const fs::path here = fs::current_path(error);
+  std::fprintf(stderr, "Cannot find the game's pictures: \"mouse.bmp\" is not in %s\n",
+               here.string().c_str());
+  // The build lays the game's files out in run/ beside the program.
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path run = program.parent_path() / "run";
+  if (!error && fs::exists(run / "mouse.bmp", error)) {
+    std::fprintf(stderr, "Start the game in the folder that holds its files: cd %s && %s\n",
+                 run.string().c_str(), program.string().c_str());
+  } else {
+    std::fprintf(stderr, "Start the game in the folder that holds its files (build/run after "
+                         "make build).\n");
+  }
+  return false;
 }
 
 int InitGame() {

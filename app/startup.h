@@ -18,3 +18,8 @@ void InstallGameHooks();
 // The two files start-up writes for other programs.
 void WriteServerLocation();
 void WriteColorMasks();
+
+// Whether the working directory holds the game's pictures. When it holds
+// none of them (the game was started from another folder), says on stderr
+// which file was looked for, where, and where to start the game instead.
+bool FindGamePictures();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -67,6 +68,19 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
   if (!w.classRegistered || className == nullptr || w.className != className) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  // With no desktop to show on, SDL falls back to drivers that draw into
+  // memory, and the game would run unseen. They serve only when asked for
+  // by name (as the tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr,
+                 "No display: no X11 or Wayland desktop to show the game on (DISPLAY and "
+                 "WAYLAND_DISPLAY name none that answers).\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
