@@ -1,21 +1,45 @@
 #include "host/gdi.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "host/ddraw.h"
 #include "host/gdiObjects.h"
 
+namespace {
+
+// A picture that cannot be loaded leaves its surface empty; the first time
+// for each file a line on stderr says which and where.
+void ReportPicture(const char* name, const char* what) {
+  static std::set<std::string> reported;
+  if (!reported.insert(name).second) return;
+  std::error_code error;
+  const std::string here = std::filesystem::current_path(error).string();
+  std::fprintf(stderr, "Picture \"%s\" is %s (looked in %s)\n", name, what, here.c_str());
+}
+
+}  // namespace
+
 HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int width, int height, UINT flags) {
   if (name == nullptr || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) return nullptr;
   std::ifstream in(name, std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) {
+    ReportPicture(name, "missing");
+    return nullptr;
+  }
   std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
   int w = 0;
   int h = 0;
   std::vector<std::uint32_t> rgb;
-  if (!host::DecodeBmp(file, &w, &h, &rgb)) return nullptr;
+  if (!host::DecodeBmp(file, &w, &h, &rgb)) {
+    ReportPicture(name, "damaged");
+    return nullptr;
+  }
   auto* bitmap = new HostGdiObject;
   bitmap->kind = GdiKind::Bitmap;
   bitmap->width = width > 0 ? width : w;
