@@ -93,7 +93,9 @@ struct Presenter {
   bool pendingTaken = false;
   IDirectDrawSurface7* dueFront = nullptr;  // a direct draw waiting for its retrace
   double dueAt = 0;
-  double lastShowPeriod = -1;
+  // The retrace in which a direct draw was last shown: at most one such
+  // present per retrace, besides the flip's own.
+  double lastDirectPeriod = -1;
   int presents = 0;
   int windowPresents = 0;
 };
@@ -272,7 +274,7 @@ using Channels8 = std::uint8_t __attribute__((vector_size(16)));
 using Channels16 = std::uint16_t __attribute__((vector_size(32)));
 
 // a * (256 - weight) + b * weight, over each 8-bit channel.
-Channels8 Mix(Channels8 a, Channels8 b, Channels16 weight) {
+Channels8 Mix(const Channels8& a, const Channels8& b, const Channels16& weight) {
   const Channels16 wide = (__builtin_convertvector(a, Channels16) * (256 - weight) +
                            __builtin_convertvector(b, Channels16) * weight) >>
                           8;
@@ -447,7 +449,6 @@ Changes TakeChanges(IDirectDrawSurface7* front) {
 void ShowChanges(const Changes& changes) {
   Presenter& p = P();
   ++p.presents;
-  p.lastShowPeriod = Period(host::NowMs());
   if (changes.empty()) return;
   const bool all = p.redrawAll;
   p.redrawAll = false;
@@ -490,6 +491,7 @@ void ServiceDue() {
   if (p.dueFront != nullptr && now >= p.dueAt) {
     IDirectDrawSurface7* front = p.dueFront;
     p.dueFront = nullptr;
+    p.lastDirectPeriod = Period(now);
     Show(front);
   }
 }
@@ -660,8 +662,9 @@ void host::PresentPrimary(IDirectDrawSurface7* primary) {
     return;
   }
   const double now = NowMs();
-  if (!p.pacing || Period(now) != p.lastShowPeriod) {
+  if (!p.pacing || Period(now) != p.lastDirectPeriod) {
     p.dueFront = nullptr;
+    p.lastDirectPeriod = Period(now);
     Show(primary);
     return;
   }
@@ -699,7 +702,7 @@ void host::ResetPresenter() {
   p.dueFront = nullptr;
   p.pendingChanges.clear();
   p.pendingTaken = false;
-  p.lastShowPeriod = -1;
+  p.lastDirectPeriod = -1;
   p.shown.clear();
   p.redrawAll = true;
   p.pacing = std::getenv("OREVAULT_NO_PACING") == nullptr;

@@ -33,7 +33,8 @@ bool FlipChain(IDirectDrawSurface7* front, bool wait);
 bool WaitForBackBuffer(IDirectDrawSurface7* surface, bool wait);
 
 // A draw went straight onto the visible surface: it is shown at once when no
-// picture was shown in this retrace yet, else at the next retrace.
+// other such draw was shown in this retrace, else at the next retrace (by a
+// sleep, the event pump, a flip or the next draw reaching it).
 void PresentPrimary(IDirectDrawSurface7* primary);
 
 void ForgetSurface(IDirectDrawSurface7* surface);

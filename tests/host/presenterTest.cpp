@@ -313,6 +313,13 @@ TEST_F(PresenterTest, DirectDrawsAreShownAtMostOncePerRetraceAndByTheNextOne) {
   host::AdvanceManualClock(tick);
   host::ServiceDisplay();
   EXPECT_EQ(host::WindowPresentCount(), before + 4);
+  // A box drawn straight after a flip, before a blocking wait, shows at once.
+  Fill(back, 0x1234);
+  ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(host::WindowPresentCount(), before + 5);
+  RECT box{219, 229, 421, 251};
+  Fill(front, 0x1FE0, &box);
+  EXPECT_EQ(host::WindowPresentCount(), before + 6);
 }
 
 }  // namespace
