@@ -1,5 +1,6 @@
 // Stand-ins for the play frame's calls whose owners have not landed yet:
 // each does nothing until its module replaces it.
+#include "game/enemyRoute.h"
 #include "game/hud.h"
 #include "game/playFrame.h"
 
@@ -19,3 +20,7 @@ void RunMatchEndTest() {}
 void RunMatchResultPhase() {}
 void DrawPlayHud() {}
 void DrawRopeLine(int, int, int, int) {}
+
+// The route search (game/enemyRoute).
+int FindEnemyAtCell(ActorRecord*, int, int) { return -1; }
+int PlanEnemyPath(EnemyRecord&) { return 0; }

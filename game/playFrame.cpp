@@ -13,6 +13,7 @@
 #include "game/messageLog.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/playerActions.h"
 #include "game/levelPass.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
@@ -322,5 +323,6 @@ void ResetGameState() {
   ResetMessageLog();
   ResetLevelPass();
   ResetHud();
+  ResetPlayerActions();
   ResetPlayFrame();
 }

@@ -214,19 +214,20 @@ TEST_F(PlayFrameTest, NightLayerCutsAClippedLightWindowAroundTheLocalPlayer) {
   ClearSurface(nightCircleImage, 0);           // the window lets the field through
   nightCircleImage->Row(48)[48] = 0x0001;      // a mark at the sprite's top left
   nightCircleImage->Row(0)[0] = 0x0002;        // a mark clipped away at the edge
-  PlacePlayer(0, 8, 100);
+  playTest::LayFloor(7);
+  PlacePlayer(0, 16, 96);
   level.nightOn = 1;
   RunPlayFrame();
-  EXPECT_EQ(scratchSurface->Row(100)[8], 0x0001);
+  EXPECT_EQ(scratchSurface->Row(96)[16], 0x0001);
   EXPECT_EQ(scratchSurface->Row(52)[0], 0);      // inside the window, x clipped at 0
   EXPECT_EQ(scratchSurface->Row(40)[0], 0x0001);  // above the window: dark
-  EXPECT_EQ(scratchSurface->Row(100)[200], 0x0001);  // beside it: dark
-  EXPECT_EQ(frontSurface->Row(100)[200], 0x0001);    // laid over the field, shown
+  EXPECT_EQ(scratchSurface->Row(96)[200], 0x0001);  // beside it: dark
+  EXPECT_EQ(frontSurface->Row(96)[200], 0x0001);    // laid over the field, shown
 
   playMode = 2;  // no darkness while editing
   ClearSurface(scratchSurface, 0x1234);
   RunPlayFrame();
-  EXPECT_EQ(scratchSurface->Row(100)[200], 0x1234);
+  EXPECT_EQ(scratchSurface->Row(96)[200], 0x1234);
 }
 
 // The frame that completes a chained level does not flip: the back buffer

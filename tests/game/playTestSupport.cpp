@@ -72,7 +72,12 @@ void PlayFixture::UpdateLocal(int frames, std::initializer_list<int> keys) {
 
 void LayFloor(int floorRow) {
   for (int c = 0; c < LEVEL_COLUMNS; ++c) {
-    for (int r = 0; r < GRID_ROWS; ++r) level.tileType[c][r] = EMPTY;
+    for (int r = 0; r < GRID_ROWS; ++r) {
+      level.tileType[c][r] = EMPTY;
+      level.tileGraphic[c][r] = 0;
+      level.holeTimer[c][r] = 0;
+      level.tileFlags[c][r] = TILE_FLAG_NONE;
+    }
     level.tileType[c][floorRow] = SOLID;
     level.tileGraphic[c][floorRow] = 1;
     level.tileType[c][LEVEL_ROWS] = SOLID;
@@ -81,6 +86,7 @@ void LayFloor(int floorRow) {
 
 void PlacePlayer(int slot, int x, int y) {
   ActorRecord& player = players[slot];
+  player = ActorRecord{};
   player.state = 1;
   player.x = x;
   player.y = y;

@@ -25,7 +25,8 @@ class PlayFixture : public testSupport::DisplayFixture {
 
 // An empty level with a solid floor on row `floorRow` across the field.
 void LayFloor(int floorRow);
-// Puts player slot `slot` alive at (x, y), standing, with its targets there.
+// Puts player slot `slot` alive at (x, y), facing right, with its targets
+// there and nothing else running.
 void PlacePlayer(int slot, int x, int y);
 // Puts enemy slot `slot` active at (x, y) with its targets there.
 void PlaceEnemy(int slot, int x, int y);
