@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/cheatStates.h"
-#include "common/controls.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "host/keyboard.h"
@@ -14,18 +13,14 @@
 namespace actorRules {
 
 // Positions can come from a peer, and an actor at the field's edge looks
-// one cell past it: a cell off the grid reads as empty, no hole, no flag.
-inline bool OnGrid(int column, int row) {
-  return column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < GRID_ROWS;
-}
-inline int TileType(int column, int row) {
-  return OnGrid(column, row) ? level.tileType[column][row] : EMPTY;
-}
+// one cell past it: a cell off the grid has no tile (GridTileType), no flag
+// and no hole.
+inline int TileType(int column, int row) { return GridTileType(column, row); }
 inline int TileFlags(int column, int row) {
-  return OnGrid(column, row) ? level.tileFlags[column][row] : TILE_FLAG_NONE;
+  return IsGridCell(column, row) ? level.tileFlags[column][row] : TILE_FLAG_NONE;
 }
 inline int HoleTimer(int column, int row) {
-  return OnGrid(column, row) ? level.holeTimer[column][row] : 0;
+  return IsGridCell(column, row) ? level.holeTimer[column][row] : 0;
 }
 // A dug cell: its hole timer above 0 or below -1.
 inline bool IsHoleCell(int column, int row) {
@@ -49,11 +44,6 @@ inline bool InSession() { return netInGame == 1; }
 inline bool CheatOn(int cheat) { return cheatStates[cheat] == CHEAT_ON; }
 
 inline bool KeyHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
-
-// A bound joystick button that is pressed; an unbound one (127) never is.
-inline bool JoystickButtonHeld(int binding) {
-  return binding >= 0 && binding < BINDING_UNUSED && joystickState.rgbButtons[binding] != 0;
-}
 
 // The route-search grid covers the 40 x 30 cells of the field; a mark for a
 // cell beyond it is dropped.

@@ -1,5 +1,6 @@
 #include "game/playerActions.h"
 
+#include "common/controls.h"
 #include "common/match.h"
 #include "common/netMessages.h"
 #include "game/actor.h"
@@ -45,7 +46,7 @@ bool FacingLeft(const ActorRecord& p) { return p.facing == FACING_LEFT || p.faci
 
 bool RightHeld() { return KeyHeld(VK_RIGHT) || mouseState.rgbButtons[1] != 0 || joystickState.lX > 0; }
 bool LeftHeld() { return KeyHeld(VK_LEFT) || mouseState.rgbButtons[0] != 0 || joystickState.lX < 0; }
-bool RopeKeyHeld() { return KeyHeld(VK_SPACE) || JoystickButtonHeld(controlSettings.useRope); }
+bool RopeKeyHeld() { return KeyHeld(VK_SPACE) || JoystickButtonPressed(controlSettings.useRope); }
 
 // What the player stands on for a walk: a solid or ladder cell under either
 // foot, a ladder or bar it is in, an ice block or cart, or an enemy's head.
@@ -86,9 +87,9 @@ bool DigRequested(const ActorRecord& p, int dir) {
   const bool twist = dir > 0 ? joystickState.lRz > 0 : joystickState.lRz < 0;
   const bool facesSide = dir > 0 ? FacingRight(p) : FacingLeft(p);
   const bool facesAway = dir > 0 ? FacingLeft(p) : FacingRight(p);
-  return KeyHeld(key) || JoystickButtonHeld(binding) || twist ||
-         (stickTowards && JoystickButtonHeld(controlSettings.digForward) && facesSide) ||
-         (JoystickButtonHeld(controlSettings.digBehind) && facesAway);
+  return KeyHeld(key) || JoystickButtonPressed(binding) || twist ||
+         (stickTowards && JoystickButtonPressed(controlSettings.digForward) && facesSide) ||
+         (JoystickButtonPressed(controlSettings.digBehind) && facesAway);
 }
 
 // The dig's own footing: the cell under the column the dig snaps to, or a
@@ -312,7 +313,7 @@ void RunLadderCheatAndClimb(ActorRecord& p) {
     const int column = p.x / 16;
     const int row = p.y / 16;
     const int code = TileType(column, row);
-    if (OnGrid(column, row) && (code == EMPTY || code == MONKEY_BAR || code == FINISH_LADDER)) {
+    if (IsGridCell(column, row) && (code == EMPTY || code == MONKEY_BAR || code == FINISH_LADDER)) {
       p.y = row * 16;
       p.targetX = p.x;
       p.targetY = p.y;
