@@ -119,10 +119,11 @@ void SeedTables() {
   for (int i = 0; i < 24; ++i) bombs[i] = Bomb{1, 0, 16 * (4 + i), 16 * 8, 0, 1, 15, i % 2, 0, 0};
   for (int i = 0; i < 30; ++i) goldPieces[i] = GoldPiece{1, 0, 0, 16 * (5 + i), 16 * 18};
   for (int i = 0; i < 10; ++i) ropePickups[i] = RopePickup{1, 16 * (8 + 2 * i), 16 * 28, 0};
-  for (int i = 0; i < GAS_CAN_COUNT; ++i) gasCans[i] = GasCan{1, 16 * (30 + i), 16 * 8};
+  // The rest of the top floor, where no enemy walks into them.
+  for (int i = 0; i < GAS_CAN_COUNT; ++i) gasCans[i] = GasCan{1, 16 * (28 + i), 16 * 8};
   for (int i = 0; i < 4; ++i) {
-    carts[i] = Cart{1, 0, 16 * (2 + i), 16 * 28, 0, 0, 0, 0, 0};
-    iceBlocks[i] = IceBlock{1, 0, 16 * (36 + i % 3), 16 * 18, 0, 0, 0, 0};
+    carts[i] = Cart{1, 0, 16 * (32 + i), 16 * 8, 0, 0, 0, 0, 0};
+    iceBlocks[i] = IceBlock{1, 0, 16 * (36 + i), 16 * 8, 0, 0, 0, 0};
   }
 }
 
