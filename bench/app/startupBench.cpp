@@ -58,4 +58,34 @@ void StartUpWithoutJoystick(benchmark::State& state) { StartUp(state, false); }
 BENCHMARK(StartUpWithJoystick)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartUpWithoutJoystick)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One pass of the idle main menu after start-up, unpaced: composing the
+// picture, the flip and the comparison that finds it unchanged. Times 75
+// (passes a second) this is the menu's own share of a core.
+void IdleMenuPass(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  host::ResetWindowing();
+  host::ResetPresenter();
+  host::SetPacing(false);
+  host::AttachTestJoystick("Bench pad", 4, 8, 1);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = GameWindowProc;
+  windowClass.lpszClassName = "WINXCLASS";
+  RegisterClassA(&windowClass);
+  mainWindow = CreateWindowExA(0, "WINXCLASS", "Orevault X", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
+                               nullptr, nullptr, nullptr, nullptr);
+  InitGame();
+  for (int i = 0; i < 10; ++i) RunMainMenu();
+  const int shown = host::WindowPresentCount();
+  for (auto _ : state) RunMainMenu();
+  if (host::WindowPresentCount() != shown) state.SkipWithError("an idle menu redrew the window");
+  ShutdownGame();
+  ResetDisplay();
+  host::DetachTestJoysticks();
+  joystickCount = 0;
+  host::ResetWindowing();
+  mainWindow = nullptr;
+}
+BENCHMARK(IdleMenuPass)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
