@@ -61,6 +61,13 @@ struct SizedFace {
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bitmap.width);
     g.rows = static_cast<int>(bitmap.rows);
+    // The ink stays inside the glyph's own advance, as it does in the faces
+    // the game was drawn with: moved in by the pixel or two a stand-in
+    // face overhangs, or the advance widened when the ink is wider. The
+    // bitmap font lays glyphs side by side and would take a neighbour's
+    // overhang into each cell.
+    if (g.width > g.advance) g.advance = g.width;
+    g.left = std::clamp(g.left, 0, std::max(g.advance - g.width, 0));
     g.ink.assign(static_cast<std::size_t>(g.width) * g.rows, 0);
     for (int r = 0; r < g.rows; ++r) {
       const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
@@ -102,12 +109,39 @@ TextLayer& Layer() {
   return layer;
 }
 
+// Faces the game asks for and what stands in for them here: the family
+// drawn instead and its pixel size for the asked one. The game's one face,
+// "Verdana" at 8 points (11 pixels), is drawn in DejaVu Sans at 10 pixels,
+// which keeps its texts inside the boxes the screens draw around them; at
+// 11 pixels DejaVu Sans runs wider and deeper than those boxes.
+struct StandInFace {
+  const char* asked;
+  const char* family;
+  int askedPixels;
+  int pixels;
+};
+constexpr StandInFace STAND_IN_FACES[] = {
+    {"Verdana", "DejaVu Sans", 11, 10},
+};
+
+const StandInFace* StandInFor(const std::string& face) {
+  for (const StandInFace& standIn : STAND_IN_FACES) {
+    if (face == standIn.asked) return &standIn;
+  }
+  return nullptr;
+}
+
+std::string FaceName(const LOGFONTA& logFont) {
+  return std::string(logFont.lfFaceName,
+                     std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE, '\0'));
+}
+
 // The file and face index of the installed font closest to the request.
 bool MatchFontFile(const LOGFONTA& logFont, std::string* file, int* index) {
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return false;
-  std::string face(logFont.lfFaceName,
-                   std::find(logFont.lfFaceName, logFont.lfFaceName + LF_FACESIZE, '\0'));
+  std::string face = FaceName(logFont);
+  if (const StandInFace* standIn = StandInFor(face)) face = standIn->family;
   if (!face.empty()) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   }
@@ -156,14 +190,19 @@ SizedFace* OpenFace(const LOGFONTA& logFont) {
     int cell = face->ascender - face->descender;
     em = cell > 0 ? (logFont.lfHeight * face->units_per_EM + cell / 2) / cell : logFont.lfHeight;
   }
+  if (const StandInFace* standIn = StandInFor(FaceName(logFont))) {
+    em = (em * standIn->pixels + standIn->askedPixels / 2) / standIn->askedPixels;
+  }
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(em, 1))) != 0) {
     FT_Done_Face(face);
     return nullptr;
   }
   auto sized = std::make_unique<SizedFace>();
   sized->face = face;
-  sized->ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-  sized->descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  // The cell's ascent and descent: the face's own, to the nearest pixel.
+  const FT_Fixed yScale = face->size->metrics.y_scale;
+  sized->ascent = static_cast<int>((FT_MulFix(face->ascender, yScale) + 32) >> 6);
+  sized->descent = static_cast<int>((FT_MulFix(-face->descender, yScale) + 32) >> 6);
   SizedFace* result = sized.get();
   layer.faces.emplace(key, std::move(sized));
   return result;

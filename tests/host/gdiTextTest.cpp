@@ -113,8 +113,8 @@ TEST_F(GdiTextTest, CellTopIsAtYAndDescendersGoBelowTheBaseline) {
       }
     }
   }
-  // An 11-pixel capital sits a few pixels under the cell top (internal
-  // leading) and ends on the baseline, well inside a 15-pixel row.
+  // A capital sits a pixel or two under the cell top (internal leading)
+  // and ends on the baseline, well inside a 15-pixel row.
   EXPECT_GT(hTop, 20);
   EXPECT_GE(hBottom - hTop + 1, 7);
   EXPECT_LT(hBottom, 20 + 13);
@@ -156,6 +156,27 @@ TEST_F(GdiTextTest, AbcWidthsMatchWhereTextOutPutsTheInkAndTheNextCharacter) {
     Fill(BACKGROUND);
     Draw(std::string(1, c) + "H", 50, 10, 0xFFFFFF);
     EXPECT_EQ(surface_->pixels, expected);
+  }
+}
+
+TEST_F(GdiTextTest, EveryGlyphsInkStaysWithinItsOwnAdvance) {
+  // Glyphs set side by side (the bitmap font's atlas) never reach into
+  // each other's cells.
+  for (int c = 32; c <= 125; ++c) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c)));
+    const ABC abc = Widths(static_cast<unsigned char>(c));
+    EXPECT_GE(abc.abcA, 0);
+    EXPECT_GE(abc.abcC, 0);
+    const int advance = abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
+    Fill(BACKGROUND);
+    Draw(std::string(1, static_cast<char>(c)), 50, 10, 0xFFFFFF);
+    for (int py = 0; py < surface_->height; ++py) {
+      for (int px = 0; px < surface_->width; ++px) {
+        if (surface_->Row(py)[px] == BACKGROUND) continue;
+        ASSERT_GE(px, 50);
+        ASSERT_LT(px, 50 + advance);
+      }
+    }
   }
 }
 
