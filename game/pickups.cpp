@@ -41,27 +41,26 @@ void DrawCellOrRestore(IDirectDrawSurface7* image, int cellX, int cellY, int x, 
 }
 
 // Off the grid there is no cell, so nothing solid.
-bool SolidAt(int column, int row) {
-  if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
-  return level.tileType[column][row] == SOLID;
-}
+bool SolidAt(int column, int row) { return GridTileType(column, row) == SOLID; }
 
-// The cell row under a box whose top is `y`; wide enough for any y.
-long long RowUnder(long long y) { return (y + 15) / 16; }
+// The cell row under a box whose top is `y`, clamped to just below the grid
+// so that any y, however far off, names a row.
+int RowUnder(long long y) {
+  const long long row = (y + 15) / 16;
+  return static_cast<int>(row < -1 ? -1 : row > GRID_ROWS ? GRID_ROWS : row);
+}
 
 // Whether the power-up item rests on the cell (column, row): solid cells
 // and ladder tops hold it, and so does everything below the grid. Beside
 // the field there is no cell to rest on.
-bool HoldsItem(int column, long long row) {
+bool HoldsItem(int column, int row) {
   if (row >= GRID_ROWS) return true;
-  if (column < 0 || column >= LEVEL_COLUMNS || row < 0) return false;
-  const int type = level.tileType[column][row];
+  const int type = GridTileType(column, row);
   return type == SOLID || type == LADDER;
 }
 
-bool KillCellAt(int column, long long row) {
-  if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
-  return level.tileFlags[column][row] == TILE_FLAG_KILL;
+bool KillCellAt(int column, int row) {
+  return IsGridCell(column, row) && level.tileFlags[column][row] == TILE_FLAG_KILL;
 }
 
 }  // namespace
