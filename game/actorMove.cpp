@@ -84,14 +84,21 @@ void ReplanAroundEnemy(ActorRecord& actor) {
   if (InSession()) SendEnemyState(actor);
 }
 
-void WalkRight(ActorRecord& actor) {
-  if (actor.targetX < 0 || actor.x >= actor.targetX || playMode != 1) return;
-  const int step = StepToward(actor.speed, actor.targetX - actor.x);
-  const bool keepsTarget = !(IsLocalPlayer(actor) || IsEnemy(actor));
+// Step 9: one step toward the target on x, dir +1 to the right, -1 to the
+// left, and the stops against walls, objects and other enemies. Stopped, a
+// remote player keeps its target to the right, and players 2-4 keep theirs
+// to the left.
+void Walk(ActorRecord& actor, int dir) {
+  const int distance = dir * (actor.targetX - actor.x);
+  if (actor.targetX < 0 || distance <= 0 || playMode != 1) return;
+  const int step = dir * StepToward(actor.speed, distance);
+  const int slot = PlayerSlot(actor);
+  const bool keepsTarget =
+      dir > 0 ? !(IsLocalPlayer(actor) || IsEnemy(actor)) : slot >= 1 && slot <= 3;
   actor.x += step;
   ++actor.animTick;
-  actor.facing = FACING_RIGHT;
-  if (actor.ProbeActorContact() == CONTACT_BAR) actor.facing = FACING_BAR_RIGHT;
+  actor.facing = dir > 0 ? FACING_RIGHT : FACING_LEFT;
+  if (actor.ProbeActorContact() == CONTACT_BAR) actor.facing = dir > 0 ? FACING_BAR_RIGHT : FACING_BAR_LEFT;
 
   const ContactCode contact = actor.ProbeActorContact();
   if ((contact == CONTACT_SOLID && !CheatOn(CHEAT_GHOST_MODE)) || contact == CONTACT_ICE_BLOCK ||
@@ -110,42 +117,9 @@ void WalkRight(ActorRecord& actor) {
       actor.targetY = (actor.y / 16) * 16;
     }
     if (IsEnemy(actor)) {
-      MarkGridBlocked(actor, actor.x / 16 + 1, actor.y / 16);
-      ReplanAroundEnemy(actor);
-    }
-  }
-  if (actor.x == actor.targetX) actor.targetY = actor.y;
-}
-
-void WalkLeft(ActorRecord& actor) {
-  if (actor.targetX < 0 || actor.targetX >= actor.x || playMode != 1) return;
-  const int step = StepToward(actor.speed, actor.x - actor.targetX);
-  const int slot = PlayerSlot(actor);
-  const bool keepsTarget = slot >= 1 && slot <= 3;
-  actor.x -= step;
-  ++actor.animTick;
-  actor.facing = FACING_LEFT;
-  if (actor.ProbeActorContact() == CONTACT_BAR) actor.facing = FACING_BAR_LEFT;
-
-  const ContactCode contact = actor.ProbeActorContact();
-  if ((contact == CONTACT_SOLID && !CheatOn(CHEAT_GHOST_MODE)) || contact == CONTACT_ICE_BLOCK ||
-      contact == CONTACT_OBSTACLE) {
-    actor.x += step;
-    if (!keepsTarget) {
-      actor.targetX = actor.x;
-      actor.targetY = actor.y;
-    }
-    BlockedReaction(actor);
-  }
-  if (actor.ProbeActorContact() == CONTACT_ENEMY) {
-    actor.x += step;
-    if (!keepsTarget) {
-      actor.targetX = actor.x;
-      actor.targetY = (actor.y / 16) * 16;
-    }
-    if (IsEnemy(actor)) {
-      MarkGridBlocked(actor, actor.x / 16 - 1, actor.y / 16);
-      MarkGridBlocked(actor, actor.x / 16 - 1, actor.y / 16 + 1);
+      // Moving left, the cell below the one ahead is marked too.
+      MarkGridBlocked(actor, actor.x / 16 + dir, actor.y / 16);
+      if (dir < 0) MarkGridBlocked(actor, actor.x / 16 - 1, actor.y / 16 + 1);
       ReplanAroundEnemy(actor);
     }
   }
@@ -502,8 +476,8 @@ void ActorRecord::UpdateActor(int skipDraw) {
   if (local) RunHatchetAndRope(*this);
   if (digCountdown != 0) animFrame = 3;
   SnapToCell(*this);
-  WalkRight(*this);
-  WalkLeft(*this);
+  Walk(*this, 1);
+  Walk(*this, -1);
   if (local) RunLadderCheatAndClimb(*this);
 
   HoverOverHoles(*this);
