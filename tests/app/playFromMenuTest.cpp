@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/startup.h"
+#include "app/winMain.h"
+#include "common/modes.h"
+#include "frontend/mainMenu.h"
+#include "game/actor.h"
+#include "game/playFrame.h"
+#include "host/dinput.h"
+#include "host/keyboard.h"
+#include "levels/level.h"
+#include "platform/input.h"
+#include "tests/testSupport.h"
+
+namespace {
+
+// The whole start-up, then the screens as the frame loop runs them: New
+// Game on the single-player page, the first level's intro, and the walk,
+// climb and dig of a new player.
+class PlayFromMenuTest : public testSupport::StartupFixture {
+ protected:
+  void TearDown() override {
+    host::SetMouseButton(0, false);
+    host::ReleaseAllKeys();
+    ResetGameState();
+    ResetMainMenu();
+    StartupFixture::TearDown();
+  }
+  // One pass's screen, as the frame loop picks it; only the two screens
+  // this test goes through.
+  void Pass() {
+    const ScreenId screen = ChooseScreen();
+    ASSERT_TRUE(screen == SCREEN_MAIN_MENU || screen == SCREEN_PLAY_FRAME) << screen;
+    if (screen == SCREEN_MAIN_MENU) {
+      RunMainMenu();
+    } else {
+      RunPlayFrame();
+    }
+  }
+  void Hold(int key, int frames) {
+    host::SetKeyHeld(key, true);
+    for (int i = 0; i < frames; ++i) Pass();
+    host::SetKeyHeld(key, false);
+  }
+  testSupport::ScopedTestClock clock;
+};
+
+TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
+  std::filesystem::create_directory("spLevels");
+  std::filesystem::copy_file(testSupport::RunDir() / "spLevels" / "Level 01.txt", "spLevels/Level 01.txt");
+  InitGame();
+  ASSERT_EQ(ChooseScreen(), SCREEN_MAIN_MENU);
+
+  menuPage = MENU_SINGLE_PLAYER;
+  cursorX = 310;
+  cursorY = 230;  // New Game
+  host::SetMouseButton(0, true);
+  Pass();
+  host::SetMouseButton(0, false);
+  PollMouse();
+  ASSERT_EQ(menuMode, 0);
+  ASSERT_STREQ(level.name, "Level 01");
+
+  // The intro: the player is drawn where the level puts it and waits.
+  ActorRecord& player = players[0];
+  for (int i = 0; i < 20; ++i) Pass();
+  EXPECT_EQ(playMode, 3);
+  EXPECT_EQ(player.x, 32);
+  EXPECT_EQ(player.y, 448);
+  EXPECT_EQ(levelTimerFrames, 20);
+
+  // The first move starts play (the intro's rule).
+  playMode = 1;
+  levelTimerFrames = 0;
+
+  Hold(VK_RIGHT, 240);  // fifteen cells to the foot of the ladder
+  EXPECT_EQ(player.x, 272);
+  Pass();
+  EXPECT_EQ(player.x, 272);
+
+  Hold(VK_UP, 170);  // ten cells up, onto the platform
+  EXPECT_EQ(player.y, 288);
+  EXPECT_EQ(player.x, 272);
+
+  Hold('M', 1);
+  EXPECT_EQ(level.tileType[18][19], EMPTY);
+  EXPECT_EQ(level.holeTimer[18][19], 500);
+  EXPECT_EQ(player.digCountdown, 25);
+  EXPECT_EQ(player.facing, FACING_RIGHT);
+  EXPECT_EQ(levelTimerFrames, 412);
+  EXPECT_EQ(player.state, 1);
+}
+
+}  // namespace
