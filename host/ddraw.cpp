@@ -1,5 +1,6 @@
 // Software surfaces and blits behind the display interface.
 #include "host/ddraw.h"
+#include "host/internal/ddraw.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,21 +12,16 @@
 
 const IID IID_IDirectDraw7 = {7};
 
-namespace {
-
-struct DisplayState {
-  bool anyMode = true;
-  std::vector<host::DisplayMode> offered;
-  host::DisplayFailure failure = host::DisplayFailure::None;
-  int surfaceBudget = -1;
-  host::DisplayMode mode{0, 0, 0, 0};
-  std::vector<IDirectDrawSurface7*> surfaces;
-};
-
-DisplayState& D() {
+host::internal::DisplayState& host::internal::Display() {
   static DisplayState d;
   return d;
 }
+
+namespace {
+
+using host::internal::DisplayState;
+
+DisplayState& D() { return host::internal::Display(); }
 
 bool ModeOffered(DWORD w, DWORD h, DWORD bpp, DWORD hz) {
   const DisplayState& d = D();
@@ -323,22 +319,6 @@ ULONG IDirectDrawSurface7::Release() {
   delete this;
   return 0;
 }
-
-// ---- test hooks --------------------------------------------------------
-
-void host::SetOfferedModes(const std::vector<DisplayMode>& modes) {
-  D().anyMode = false;
-  D().offered = modes;
-}
-
-void host::OfferAnyMode() {
-  D().anyMode = true;
-  D().offered.clear();
-}
-
-void host::FailDisplayStep(DisplayFailure step) { D().failure = step; }
-void host::SetSurfaceBudget(int surfaces) { D().surfaceBudget = surfaces; }
-host::DisplayMode host::CurrentMode() { return D().mode; }
 
 void host::LoseAllSurfaces() {
   for (IDirectDrawSurface7* s : D().surfaces) s->lost = true;

@@ -146,50 +146,12 @@ HRESULT DirectDrawCreateEx(GUID* device, void** directDraw, const IID& iid, void
 
 namespace host {
 
-struct DisplayMode {
-  DWORD width;
-  DWORD height;
-  DWORD bitsPerPixel;
-  DWORD refreshRate;  // 0 matches a request for the default rate only
-};
-
-// The steps of setting up a display that a test can make fail.
-enum class DisplayFailure {
-  None,
-  CreateDevice,
-  CooperativeLevel,
-  PrimarySurface,
-  BackBuffer,
-};
-
-// Test hooks for the display. By default every 16-bit mode of 800 x 600 or
-// 640 x 480 is offered, at any rate.
-void SetOfferedModes(const std::vector<DisplayMode>& modes);
-void OfferAnyMode();
-void FailDisplayStep(DisplayFailure step);
-// How many more surfaces may be created before video memory is "full"
-// (negative: no limit).
-void SetSurfaceBudget(int surfaces);
-// The mode set last, or 0 x 0 before any.
-DisplayMode CurrentMode();
-
 // Marks every live surface lost, as when the exclusive display is taken away.
 void LoseAllSurfaces();
 
-// Pacing: on by default, off when OREVAULT_NO_PACING is set or by this call.
-void SetPacing(bool on);
+// Pacing: on by default, off when OREVAULT_NO_PACING is set (or by the test
+// support's SetPacing).
 bool PacingOn();
-
-// How many pictures were handed to the screen (flips and draws onto the
-// visible surface), and how many of them actually redrew the window (those
-// that differed from the picture on show), for tests.
-int PresentCount();
-int WindowPresentCount();
-
-// A clock for tests: time stands still at `startMs` until advanced, and
-// every wait (retraces, Sleep) jumps it forward instead of sleeping.
-void UseManualClock(bool on, double startMs = 0);
-void AdvanceManualClock(double ms);
 
 // Forgets pending and waiting presents and the picture on show, turns the
 // test clock off and pacing back to its start-up setting.

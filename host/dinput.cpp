@@ -1,4 +1,5 @@
 #include "host/dinput.h"
+#include "host/internal/dinput.h"
 
 #include <SDL.h>
 
@@ -49,15 +50,9 @@ struct MouseFeed {
   int pointerY = 0;
 };
 
-struct TestJoystick {
-  SDL_JoystickID id = -1;
-  SDL_Joystick* handle = nullptr;
-};
-
 struct InputState {
   MouseFeed mouse;
   std::vector<IDirectInputDevice7A*> acquiredMice;
-  std::vector<TestJoystick> testJoysticks;
 };
 
 InputState& S() {
@@ -429,7 +424,7 @@ void host::InputHandleEvent(const void* sdlEvent) {
   }
 }
 
-void host::AddMouseMotion(int dx, int dy, int wheel) {
+void host::internal::MoveMouse(int dx, int dy, int wheel) {
   if (S().acquiredMice.empty()) return;
   MouseFeed& mouse = S().mouse;
   mouse.dx += dx;
@@ -437,7 +432,7 @@ void host::AddMouseMotion(int dx, int dy, int wheel) {
   mouse.wheel += wheel;
 }
 
-void host::SetMouseButton(int button, bool held) {
+void host::internal::HoldMouseButton(int button, bool held) {
   if (button < 0 || button > 3) return;
   S().mouse.buttons[button] = held ? 0x80 : 0;
 }
@@ -451,66 +446,3 @@ void host::LoseMouse() {
 }
 
 void host::ResetMouse() { S().mouse = MouseFeed{}; }
-
-int host::AttachTestJoystick(const char* name, int axes, int buttons, int hats) {
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-  desc.naxes = static_cast<Uint16>(axes);
-  desc.nbuttons = static_cast<Uint16>(buttons);
-  desc.nhats = static_cast<Uint16>(hats);
-  desc.name = name;
-  int index = SDL_JoystickAttachVirtualEx(&desc);
-  SDL_Joystick* handle = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-  if (handle == nullptr) {
-    if (index >= 0) SDL_JoystickDetachVirtual(index);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    return -1;
-  }
-  S().testJoysticks.push_back({SDL_JoystickInstanceID(handle), handle});
-  return static_cast<int>(S().testJoysticks.size()) - 1;
-}
-
-namespace {
-
-SDL_Joystick* TestHandle(int joystick) {
-  auto& list = S().testJoysticks;
-  if (joystick < 0 || joystick >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(joystick)].handle;
-}
-
-}  // namespace
-
-void host::SetTestJoystickAxis(int joystick, int axis, int value) {
-  if (SDL_Joystick* handle = TestHandle(joystick)) {
-    SDL_JoystickSetVirtualAxis(handle, axis, static_cast<Sint16>(value));
-  }
-}
-
-void host::SetTestJoystickButton(int joystick, int button, bool pressed) {
-  if (SDL_Joystick* handle = TestHandle(joystick)) {
-    SDL_JoystickSetVirtualButton(handle, button, pressed ? SDL_PRESSED : SDL_RELEASED);
-  }
-}
-
-void host::SetTestJoystickHat(int joystick, int hat, int sdlHatValue) {
-  if (SDL_Joystick* handle = TestHandle(joystick)) {
-    SDL_JoystickSetVirtualHat(handle, hat, static_cast<Uint8>(sdlHatValue));
-  }
-}
-
-void host::DetachTestJoysticks() {
-  auto& list = S().testJoysticks;
-  for (TestJoystick& entry : list) {
-    SDL_JoystickClose(entry.handle);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == entry.id) {
-        SDL_JoystickDetachVirtual(i);
-        break;
-      }
-    }
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  }
-  list.clear();
-}

@@ -1,4 +1,5 @@
 #include "host/dsound.h"
+#include "host/internal/dsound.h"
 
 #include <SDL.h>
 
@@ -32,7 +33,7 @@ namespace {
 using host::SoundMixer;
 using host::SoundSamples;
 
-std::atomic<bool> failLocks{false};
+const std::atomic<bool>& failLocks = host::internal::failSoundLocks;
 
 constexpr int mixChunkFrames = 512;
 constexpr std::uint64_t fractionMask = 0xFFFFFFFFu;
@@ -310,19 +311,11 @@ HRESULT DirectSoundCreate(GUID*, IDirectSound** directSound, void*) {
   return DS_OK;
 }
 
-namespace host {
+std::atomic<bool> host::internal::failSoundLocks{false};
 
-IDirectSound* CreateDevicelessSound(DWORD outputRate) {
-  return NewDevice(outputRate == 0 ? 44100 : outputRate);
-}
+IDirectSound* host::internal::NewSoundDevice(DWORD outputRate) { return NewDevice(outputRate); }
 
-void MixSound(IDirectSound* device, std::int16_t* out, int frames) {
+void host::internal::MixSoundNow(IDirectSound* device, std::int16_t* out, int frames) {
   std::lock_guard<std::mutex> lock(device->mixer->mutex);
   MixLocked(*device->mixer, out, frames);
 }
-
-void SetAudioDriver(const char* name) { SDL_setenv("SDL_AUDIODRIVER", name, 1); }
-
-void FailSoundLocks(bool fail) { failLocks = fail; }
-
-}  // namespace host

@@ -102,20 +102,3 @@ class IDirectSound {
 // dummy driver) it fails with DSERR_NODRIVER and `directSound` is null.
 HRESULT DirectSoundCreate(GUID* device, IDirectSound** directSound, void* outer);
 
-namespace host {
-
-// A working sound device that mixes only when asked (MixSound), for tests.
-IDirectSound* CreateDevicelessSound(DWORD outputRate = 44100);
-
-// Mixes the next `frames` frames of every playing buffer of the device into
-// `out` (interleaved left and right), advancing their play positions.
-void MixSound(IDirectSound* device, std::int16_t* out, int frames);
-
-// Chooses SDL's audio driver for the next DirectSoundCreate ("dummy": no
-// device; empty: SDL's own choice), for tests.
-void SetAudioDriver(const char* name);
-
-// Makes every Lock fail while on, for tests.
-void FailSoundLocks(bool fail);
-
-}  // namespace host

@@ -4,19 +4,18 @@
 
 #include <array>
 
+#include "host/internal/keyboard.h"
 #include "host/window.h"
 
-namespace {
-
-std::array<bool, 256>& Held() {
+std::array<bool, 256>& host::internal::HeldKeys() {
   static std::array<bool, 256> held{};
   return held;
 }
 
 // SHIFT, CTRL and ALT are held while either of their two keys is. Only a
 // change of one of those keys recomputes them, so other keys leave them be.
-void UpdateModifier(int changedKey) {
-  auto& held = Held();
+void host::internal::UpdateModifier(int changedKey) {
+  auto& held = HeldKeys();
   switch (changedKey) {
     case VK_LSHIFT:
     case VK_RSHIFT: held[VK_SHIFT] = held[VK_LSHIFT] || held[VK_RSHIFT]; break;
@@ -27,6 +26,12 @@ void UpdateModifier(int changedKey) {
     default: break;
   }
 }
+
+namespace {
+
+using host::internal::UpdateModifier;
+
+std::array<bool, 256>& Held() { return host::internal::HeldKeys(); }
 
 int VirtualKeyOfMouseButton(int button) {
   switch (button) {
@@ -121,10 +126,3 @@ SHORT GetAsyncKeyState(int virtualKey) {
   return Held()[virtualKey] ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
 
-void host::SetKeyHeld(int virtualKey, bool held) {
-  if (virtualKey < 0 || virtualKey > 255) return;
-  Held()[virtualKey] = held;
-  UpdateModifier(virtualKey);
-}
-
-void host::ReleaseAllKeys() { Held().fill(false); }

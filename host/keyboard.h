@@ -67,9 +67,4 @@ void KeyboardHandleEvent(const void* sdlEvent);
 // The virtual key of an SDL key code, 0 for keys the game does not know.
 int VirtualKeyOfSdlKey(int sdlKeycode);
 
-// Test hooks. SHIFT, CTRL and ALT held here stay held until set again or
-// until one of their left or right keys changes.
-void SetKeyHeld(int virtualKey, bool held);
-void ReleaseAllKeys();
-
 }  // namespace host

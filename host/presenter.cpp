@@ -1,4 +1,5 @@
 #include "host/presenter.h"
+#include "host/internal/presenter.h"
 
 #include <SDL.h>
 
@@ -684,17 +685,17 @@ void host::DetachPresenter() {
   P().shown.clear();
 }
 
-void host::SetPacing(bool on) { P().pacing = on; }
+void host::internal::SetPacingOn(bool on) { P().pacing = on; }
 bool host::PacingOn() { return P().pacing; }
-int host::PresentCount() { return P().presents; }
-int host::WindowPresentCount() { return P().windowPresents; }
+int host::internal::PresentTotal() { return P().presents; }
+int host::internal::WindowPresentTotal() { return P().windowPresents; }
 
-void host::UseManualClock(bool on, double startMs) {
+void host::internal::SetManualClock(bool on, double startMs) {
   C().manual = on;
   C().manualNow = startMs;
 }
 
-void host::AdvanceManualClock(double ms) { C().manualNow += ms; }
+void host::internal::StepManualClock(double ms) { C().manualNow += ms; }
 
 void host::ResetPresenter() {
   Presenter& p = P();

@@ -2,6 +2,7 @@
 // of the program it runs (or the kernel's command name); a process that has
 // ended but is not yet reaped cannot be opened.
 #include "host/process.h"
+#include "host/internal/process.h"
 
 #include <dirent.h>
 
@@ -10,12 +11,14 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
-std::string& Root() {
+std::string& host::internal::ProcessRoot() {
   static std::string root = "/proc";
   return root;
 }
+
+namespace {
+
+std::string& Root() { return host::internal::ProcessRoot(); }
 
 struct ProcessHandle {
   DWORD id;
@@ -66,7 +69,6 @@ DWORD CopyName(const std::string& n, char* name, DWORD size) {
 
 }  // namespace
 
-void host::SetProcessRoot(const char* root) { Root() = root; }
 
 BOOL EnumProcesses(DWORD* ids, DWORD bytes, DWORD* bytesReturned) {
   if (ids == nullptr || bytesReturned == nullptr) return FALSE;

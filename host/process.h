@@ -22,7 +22,4 @@ namespace host {
 // The base name of the process's first argument (after the program), the
 // script an interpreter runs; 0 and an empty name when it has none.
 DWORD GetProcessArgumentBaseName(HANDLE process, char* name, DWORD size);
-
-// Where the process list is read from ("/proc" unless a test says otherwise).
-void SetProcessRoot(const char* root);
 }

@@ -1,6 +1,7 @@
 // Programs started with posix_spawn: the path is built from the directory
 // and the file name alone, and the argument list holds only that path.
 #include "host/shell.h"
+#include "host/internal/shell.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,11 +23,14 @@ constexpr std::intptr_t FILE_NOT_FOUND = 2;
 constexpr std::intptr_t ACCESS_DENIED = 5;
 constexpr std::intptr_t NO_ASSOCIATION = 31;
 
-pid_t lastLaunched = -1;
-
 HINSTANCE Result(std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
 }  // namespace
+
+pid_t& host::internal::LastLaunchedProgram() {
+  static pid_t launched = -1;
+  return launched;
+}
 
 HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters,
                         const char* directory, int) {
@@ -48,15 +52,6 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
     return Result(ACCESS_DENIED);
   }
-  lastLaunched = child;
+  host::internal::LastLaunchedProgram() = child;
   return Result(STARTED);
-}
-
-int host::WaitForLaunchedProgram() {
-  if (lastLaunched <= 0) return -1;
-  int status = 0;
-  pid_t waited = waitpid(lastLaunched, &status, 0);
-  lastLaunched = -1;
-  if (waited <= 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,9 +11,3 @@
 // 32 or below.
 HINSTANCE ShellExecuteA(HWND window, const char* operation, const char* file,
                         const char* parameters, const char* directory, int showCommand);
-
-namespace host {
-// Waits for the last program ShellExecuteA started and returns its exit
-// status (-1 when none is left to wait for).
-int WaitForLaunchedProgram();
-}  // namespace host

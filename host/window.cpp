@@ -2,6 +2,7 @@
 // it shows comes from the display (host/ddraw.cpp), which sizes and shows the
 // SDL window when the display mode is set.
 #include "host/window.h"
+#include "host/internal/window.h"
 
 #include <SDL.h>
 
@@ -35,7 +36,6 @@ struct Windowing {
   bool quitPosted = false;
   int quitCode = 0;
   int cursorCount = 0;
-  std::vector<host::MessageBoxRecord> boxes;
 };
 
 Windowing& W() {
@@ -201,7 +201,7 @@ HDC BeginPaint(HWND, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT) {
-  W().boxes.push_back({caption != nullptr ? caption : "", text != nullptr ? text : ""});
+  host::internal::MessageBoxLog().push_back({caption != nullptr ? caption : "", text != nullptr ? text : ""});
   std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
   const char* driver = SDL_GetCurrentVideoDriver();
   bool realDisplay = driver != nullptr && std::strcmp(driver, "dummy") != 0 &&
@@ -248,14 +248,10 @@ BOOL PtInRect(const RECT* rect, POINT point) {
          point.y < rect->bottom;
 }
 
-void host::SimulateWindowClose() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
+std::vector<host::MessageBoxRecord>& host::internal::MessageBoxLog() {
+  static std::vector<MessageBoxRecord> boxes;
+  return boxes;
 }
-
-const std::vector<host::MessageBoxRecord>& host::MessageBoxesShown() { return W().boxes; }
-void host::ClearMessageBoxes() { W().boxes.clear(); }
 
 void host::ResetWindowing() {
   Windowing& w = W();

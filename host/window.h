@@ -90,7 +90,7 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);
 BOOL PtInRect(const RECT* rect, POINT point);
 
-// Host side: the SDL window behind the game window, and hooks for tests.
+// Host side: the SDL window behind the game window.
 namespace host {
 
 // Pumps the desktop's events into the game: closing the window posts
@@ -100,17 +100,6 @@ void PumpEvents();
 // The SDL window (an SDL_Window*), created with the game window; null
 // without a display.
 void* SdlWindow();
-
-// Every message box shown, in order (caption, then text), for tests.
-struct MessageBoxRecord {
-  std::string caption;
-  std::string text;
-};
-const std::vector<MessageBoxRecord>& MessageBoxesShown();
-void ClearMessageBoxes();
-
-// Closes the desktop window as the user would (test hook).
-void SimulateWindowClose();
 
 // Drops every queued message and forgets the registered class and window.
 void ResetWindowing();

@@ -3,6 +3,7 @@
 // handle are closed with it. Transfers run step by step so that the caller's
 // wait hook can be asked, about every 20 ms, whether to give one up.
 #include "host/wininet.h"
+#include "host/internal/wininet.h"
 
 #include <curl/curl.h>
 
@@ -329,6 +330,6 @@ BOOL InternetCloseHandle(HINTERNET handle) {
   return TRUE;
 }
 
-int host::OpenInternetHandleCount() { return static_cast<int>(OpenHandles().size()); }
+int host::internal::CountOpenInternetHandles() { return static_cast<int>(OpenHandles().size()); }
 
 void host::SetInternetWaitHook(InternetWaitHook hook) { WaitHook() = hook; }

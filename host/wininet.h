@@ -58,9 +58,6 @@ BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLengt
 BOOL InternetCloseHandle(HINTERNET handle);
 
 namespace host {
-// How many internet handles are open (sessions, connections, requests).
-int OpenInternetHandleCount();
-
 // Called about every 20 ms while an exchange waits on the network; when it
 // returns true the exchange is given up and fails as an unreachable server
 // does. Null (the start) waits out the time-outs.

@@ -1,4 +1,5 @@
 #include "host/winsock.h"
+#include "host/internal/winsock.h"
 
 #include <bit>
 #include <cctype>
@@ -557,14 +558,14 @@ void host::PollSockets() {
   }
 }
 
-int host::OpenSocketCount() { return static_cast<int>(S().open.size()); }
+int host::internal::CountOpenSockets() { return static_cast<int>(S().open.size()); }
 
-void host::SetPortVirtualisation(bool on) {
+void host::internal::VirtualisePorts(bool on) {
   S().virtualPorts = on;
   if (!on) S().actualPorts.clear();
 }
 
-int host::ActualPort(int port) {
+int host::internal::BoundPortOf(int port) {
   auto it = S().actualPorts.find(port);
   return it != S().actualPorts.end() ? it->second : port;
 }

@@ -155,18 +155,7 @@ namespace host {
 // Called by host::PumpEvents; costs nothing while no socket is open.
 void PollSockets();
 
-// Sockets open, for tests.
-int OpenSocketCount();
-
-// Test hook: while on, a bind to a non-zero port takes a free port of the
-// system's choosing instead, and a connect to the port asked for goes to
-// it; so tests in parallel processes never contend for the game's port,
-// nor meet anything else listening there.
-void SetPortVirtualisation(bool on);
-// The port a virtual port was bound to, or the port itself.
-int ActualPort(int port);
-
-// Test hook: closes every socket and forgets every start.
+// Closes every socket and forgets every start.
 void ResetSockets();
 
 }  // namespace host

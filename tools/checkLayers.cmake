@@ -10,8 +10,8 @@
 #   3 frontend, multiplayer, online
 #   4 app
 # host/testing/ is the test support: only tests/, bench/ and host/testing/
-# itself include it. tests/ and bench/ may include every layer; tools/ only
-# tools/.
+# itself include it. host/internal/ is the host's own: only host/ includes
+# it. tests/ and bench/ may include every layer; tools/ only tools/.
 
 set(layer_host 0)
 set(layer_common 1)
@@ -63,6 +63,10 @@ foreach(source IN LISTS sources)
       if(header MATCHES "^host/testing/" AND NOT is_test_support
          AND NOT folder STREQUAL "tests" AND NOT folder STREQUAL "bench")
         list(APPEND failures "${source}: only tests and benchmarks include the test support: \"${header}\"")
+        continue()
+      endif()
+      if(header MATCHES "^host/internal/" AND NOT folder STREQUAL "host")
+        list(APPEND failures "${source}: only the host includes \"${header}\"")
         continue()
       endif()
       if(NOT DEFINED layer_${target})

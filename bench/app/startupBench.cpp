@@ -13,6 +13,8 @@
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
 #include "host/dinput.h"
+#include "host/testing/ddraw.h"
+#include "host/testing/dinput.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/input.h"

@@ -21,6 +21,7 @@
 #include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/ddraw.h"
+#include "host/testing/ddraw.h"
 #include "levels/level.h"
 #include "platform/display.h"
 

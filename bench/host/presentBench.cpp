@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/ddraw.h"
+#include "host/testing/ddraw.h"
 #include "host/window.h"
 
 namespace {

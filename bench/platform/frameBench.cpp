@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/ddraw.h"
+#include "host/testing/ddraw.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/playFrame.h"
 #include "host/dinput.h"
 #include "host/keyboard.h"
+#include "host/testing/dinput.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "platform/input.h"
 #include "tests/testSupport.h"

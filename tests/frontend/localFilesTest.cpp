@@ -9,6 +9,7 @@
 #include "game/hud.h"
 #include "game/playFrame.h"
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "tests/testSupport.h"
 

@@ -11,6 +11,7 @@
 #include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/input.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "common/session.h"
 #include "game/actor.h"
 #include "game/bombs.h"
 #include "game/carts.h"
@@ -14,9 +15,9 @@
 #include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "multiplayer/hills.h"
-#include "common/session.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "tests/testSupport.h"

@@ -27,6 +27,7 @@
 #include "host/dsound.h"
 #include "host/keyboard.h"
 #include "host/random.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "levels/levelLoad.h"
 #include "platform/display.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/testing/keyboard.h"
 #include "tests/game/fieldFixture.h"
 
 namespace {

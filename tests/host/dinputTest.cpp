@@ -8,6 +8,8 @@
 
 #include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "host/testing/dinput.h"
+#include "host/testing/keyboard.h"
 #include "host/window.h"
 
 namespace {

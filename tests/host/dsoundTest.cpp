@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/dsound.h"
+#include "host/testing/dsound.h"
 
 namespace {
 

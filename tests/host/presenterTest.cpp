@@ -12,6 +12,7 @@
 
 #include "host/ddraw.h"
 #include "host/presenter.h"
+#include "host/testing/ddraw.h"
 #include "host/timer.h"
 #include "host/window.h"
 

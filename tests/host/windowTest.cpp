@@ -4,6 +4,8 @@
 #include "common/modes.h"
 #include "host/ddraw.h"
 #include "host/random.h"
+#include "host/testing/ddraw.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"

@@ -8,6 +8,8 @@
 #include "game/particles.h"
 #include "host/ddraw.h"
 #include "host/dinput.h"
+#include "host/testing/ddraw.h"
+#include "host/testing/dinput.h"
 #include "host/window.h"
 #include "levels/editor.h"
 #include "levels/editorPalette.h"

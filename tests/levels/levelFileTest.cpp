@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/keyboard.h"
-#include "levels/level.h"
 #include "common/modes.h"
 #include "common/session.h"
+#include "host/keyboard.h"
+#include "host/testing/keyboard.h"
+#include "levels/level.h"
 #include "tests/testSupport.h"
 
 namespace {

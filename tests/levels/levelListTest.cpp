@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "levels/level.h"
 #include "levels/levelList.h"
 #include "tests/testSupport.h"

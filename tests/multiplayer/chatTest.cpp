@@ -13,6 +13,7 @@
 #include "game/actor.h"
 #include "host/keyboard.h"
 #include "host/random.h"
+#include "host/testing/keyboard.h"
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"

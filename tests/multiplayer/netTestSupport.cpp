@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
+#include "host/testing/winsock.h"
 #include "host/timer.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"

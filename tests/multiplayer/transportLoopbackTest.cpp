@@ -11,6 +11,8 @@
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
+#include "host/testing/winsock.h"
 #include "host/timer.h"
 #include "host/window.h"
 #include "multiplayer/transport.h"

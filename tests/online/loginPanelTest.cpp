@@ -12,6 +12,7 @@
 #include "frontend/mainMenu.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "multiplayer/transport.h"
 #include "online/login.h"
 #include "platform/display.h"

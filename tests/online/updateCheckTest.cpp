@@ -8,6 +8,8 @@
 #include "frontend/mainMenu.h"
 #include "host/dinput.h"
 #include "host/shell.h"
+#include "host/testing/dinput.h"
+#include "host/testing/shell.h"
 #include "host/window.h"
 #include "online/updates.h"
 #include "platform/input.h"

@@ -10,6 +10,8 @@
 
 #include "host/keyboard.h"
 #include "host/process.h"
+#include "host/testing/keyboard.h"
+#include "host/testing/process.h"
 #include "online/updates.h"
 #include "tests/testSupport.h"
 

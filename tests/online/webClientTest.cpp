@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/keyboard.h"
+#include "host/testing/keyboard.h"
 #include "online/webClient.h"
 #include "tests/online/webFixture.h"
 #include "tests/testSupport.h"

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "game/actor.h"
-#include "host/httpTestServer.h"
 #include "host/keyboard.h"
+#include "host/testing/httpTestServer.h"
+#include "host/testing/keyboard.h"
+#include "host/testing/wininet.h"
 #include "host/wininet.h"
 #include "online/webClient.h"
 #include "platform/display.h"

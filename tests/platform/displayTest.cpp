@@ -2,6 +2,8 @@
 
 #include "app/startup.h"
 #include "host/ddraw.h"
+#include "host/testing/ddraw.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "tests/testSupport.h"

@@ -10,6 +10,8 @@
 #include "common/controls.h"
 #include "frontend/controlSettings.h"
 #include "host/keyboard.h"
+#include "host/testing/dinput.h"
+#include "host/testing/keyboard.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "tests/testSupport.h"

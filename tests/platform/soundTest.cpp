@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "frontend/cheats.h"
 #include "host/random.h"
+#include "host/testing/dsound.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/sound.h"

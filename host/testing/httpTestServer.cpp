@@ -1,4 +1,4 @@
-#include "host/httpTestServer.h"
+#include "host/testing/httpTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,0 +1,14 @@
+// What the socket layer holds, for the host's own test support.
+#pragma once
+
+namespace host::internal {
+
+// Sockets open now.
+int CountOpenSockets();
+// While on, a bind to a non-zero port takes a free port of the system's
+// choosing instead, and a connect to the port asked for goes to it.
+void VirtualisePorts(bool on);
+// The port a virtual port was bound to, or the port itself.
+int BoundPortOf(int port);
+
+}  // namespace host::internal

@@ -1,0 +1,18 @@
+// Test support for the window: the message boxes shown, and the desktop
+// window closed as the user would.
+#pragma once
+
+#include <vector>
+
+#include "host/internal/window.h"
+
+namespace host {
+
+// Every message box shown, in order (caption, then text).
+const std::vector<MessageBoxRecord>& MessageBoxesShown();
+void ClearMessageBoxes();
+
+// Closes the desktop window as the user would.
+void SimulateWindowClose();
+
+}  // namespace host

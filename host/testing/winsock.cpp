@@ -1,0 +1,7 @@
+#include "host/testing/winsock.h"
+
+#include "host/internal/winsock.h"
+
+int host::OpenSocketCount() { return internal::CountOpenSockets(); }
+void host::SetPortVirtualisation(bool on) { internal::VirtualisePorts(on); }
+int host::ActualPort(int port) { return internal::BoundPortOf(port); }
