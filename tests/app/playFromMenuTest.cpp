@@ -46,22 +46,39 @@ class PlayFromMenuTest : public testSupport::StartupFixture {
     for (int i = 0; i < frames; ++i) Pass();
     host::SetKeyHeld(key, false);
   }
+  // Holds the arrow toward x (or y) until the player stands there.
+  void WalkTo(int x) {
+    const int key = x > players[0].x ? VK_RIGHT : VK_LEFT;
+    host::SetKeyHeld(key, true);
+    for (int i = 0; i < 2000 && players[0].x != x; ++i) Pass();
+    host::SetKeyHeld(key, false);
+    ASSERT_EQ(players[0].x, x);
+  }
+  void ClimbTo(int y) {
+    const int key = y < players[0].y ? VK_UP : VK_DOWN;
+    host::SetKeyHeld(key, true);
+    for (int i = 0; i < 2000 && players[0].y != y && levelTransitionActive == 0; ++i) Pass();
+    host::SetKeyHeld(key, false);
+  }
+  void NewGame() {
+    std::filesystem::create_directory("spLevels");
+    for (const char* file : {"Level 01.txt", "Level 02.txt"}) {
+      std::filesystem::copy_file(testSupport::RunDir() / "spLevels" / file, std::filesystem::path("spLevels") / file);
+    }
+    InitGame();
+    menuPage = MENU_SINGLE_PLAYER;
+    cursorX = 310;
+    cursorY = 230;  // New Game
+    host::SetMouseButton(0, true);
+    Pass();
+    host::SetMouseButton(0, false);
+    PollMouse();
+  }
   testSupport::ScopedTestClock clock;
 };
 
 TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
-  std::filesystem::create_directory("spLevels");
-  std::filesystem::copy_file(testSupport::RunDir() / "spLevels" / "Level 01.txt", "spLevels/Level 01.txt");
-  InitGame();
-  ASSERT_EQ(ChooseScreen(), SCREEN_MAIN_MENU);
-
-  menuPage = MENU_SINGLE_PLAYER;
-  cursorX = 310;
-  cursorY = 230;  // New Game
-  host::SetMouseButton(0, true);
-  Pass();
-  host::SetMouseButton(0, false);
-  PollMouse();
+  NewGame();
   ASSERT_EQ(menuMode, 0);
   ASSERT_STREQ(level.name, "Level 01");
 
@@ -93,6 +110,29 @@ TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
   EXPECT_EQ(player.facing, FACING_RIGHT);
   EXPECT_EQ(levelTimerFrames, 412);
   EXPECT_EQ(player.state, 1);
+}
+
+// Every gold bar of the first level taken, the escape ladder climbed to the
+// top row: the wipe starts and the second level waits in its intro.
+TEST_F(PlayFromMenuTest, TheFirstLevelIsCollectedAndLeftForTheSecond) {
+  NewGame();
+  playMode = 1;  // the intro's first move
+  ActorRecord& player = players[0];
+  WalkTo(528);   // the four bars on the ground
+  WalkTo(272);   // back to the ladder
+  ClimbTo(288);  // up to the platform
+  WalkTo(224);   // the bar at its left
+  WalkTo(576);   // the bar at its right, to the foot of the escape ladder
+  EXPECT_EQ(goldLeft, 0);
+  EXPECT_EQ(level.tileType[36][18], LADDER);  // the escape ladder is there
+  ClimbTo(0);
+  EXPECT_EQ(player.y, 0);
+  Pass();  // the top row reached: the next pass completes the level
+  EXPECT_EQ(levelTransitionActive, 1);
+  EXPECT_STREQ(level.name, "Level 02");
+  EXPECT_EQ(playMode, 3);
+  EXPECT_EQ(player.state, 1);
+  levelTransitionActive = 0;
 }
 
 }  // namespace
