@@ -4,10 +4,14 @@
 # over the measured seconds, read from /proc.
 #
 #   tools/measureCpu.sh [--build DIR] [--seconds N] [--settle N] [--wm openbox]
-#                       [--windowed] [--size WxH] [--screenshot FILE]
+#                       [--windowed] [--size WxH] [--screenshot FILE] [--play]
+#
+# --play measures play instead: it clicks Single Player and New Game and
+# starts the first level with the right arrow key (full screen only), then
+# leaves the player standing while the enemies come.
 #
 # Needs Xvfb (Debian package xvfb); --wm needs that window manager installed,
-# --screenshot needs ImageMagick's import.
+# --screenshot needs ImageMagick's import, --play needs xdotool.
 set -euo pipefail
 
 build=build
@@ -17,6 +21,7 @@ wm=""
 windowed=""
 size=1920x1080
 screenshot=""
+play=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -26,6 +31,7 @@ while [ $# -gt 0 ]; do
     --windowed) windowed=1; shift ;;
     --size) size=$2; shift 2 ;;
     --screenshot) screenshot=$2; shift 2 ;;
+    --play) play=1; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -65,6 +71,29 @@ pids+=("$game_pid")
 sleep "$settle"
 kill -0 "$game_pid" 2> /dev/null || { echo "the game ended before it was measured" >&2; exit 1; }
 
+if [ -n "$play" ]; then
+  [ -z "$windowed" ] || { echo "--play measures full screen only" >&2; exit 2; }
+  # Full screen the mouse moves the game's cursor relatively, by window
+  # pixels scaled to the picture's: park it in the corner, then move it to
+  # the first menu button (picture 400, 237).
+  width=${size%x*}
+  height=${size#*x}
+  picture=$((width < height * 4 / 3 ? width : height * 4 / 3))
+  xdotool mousemove_relative -- -4000 -4000
+  sleep 0.2
+  xdotool mousemove_relative $((400 * picture / 800)) $((237 * picture / 800))
+  sleep 0.3
+  xdotool click 1   # Single Player
+  sleep 1.5
+  xdotool click 1   # New Game
+  sleep 2
+  xdotool keydown Right
+  sleep 0.1
+  xdotool keyup Right
+  sleep "$settle"
+  kill -0 "$game_pid" 2> /dev/null || { echo "the game ended before it was measured" >&2; exit 1; }
+fi
+
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 hz=$(getconf CLK_TCK)
 start_ticks=$(ticks)
@@ -76,7 +105,9 @@ end_ns=$(date +%s%N)
 if [ -n "$screenshot" ]; then import -window root "$screenshot"; fi
 
 awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-    -v wm="${wm:-none}" -v mode="${windowed:+windowed}" -v size="$size" 'BEGIN {
-  printf "idle menu CPU: %.1f%% of one core over %.1f s (screen %s, window manager %s%s)\n",
-         100 * t / hz / (ns / 1e9), ns / 1e9, size, wm, mode == "" ? ", full screen" : ", windowed"
+    -v wm="${wm:-none}" -v mode="${windowed:+windowed}" -v size="$size" \
+    -v what="${play:+play}" 'BEGIN {
+  if (what == "") what = "idle menu"
+  printf "%s CPU: %.1f%% of one core over %.1f s (screen %s, window manager %s%s)\n",
+         what, 100 * t / hz / (ns / 1e9), ns / 1e9, size, wm, mode == "" ? ", full screen" : ", windowed"
 }'
