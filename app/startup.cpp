@@ -33,6 +33,8 @@
 #include "multiplayer/chat.h"
 #include "multiplayer/hills.h"
 #include "multiplayer/presets.h"
+#include "multiplayer/session.h"
+#include "multiplayer/slashCommands.h"
 #include "multiplayer/transport.h"
 #include "online/login.h"
 #include "online/updates.h"
@@ -183,6 +185,8 @@ void ResetGame() {
   ResetHills();
   ResetPresets();
   ResetTransport();
+  ResetSlashCommands();
+  ResetSessionMessages();
   ResetLogin();
   ResetUpdates();
   ResetWebServices();

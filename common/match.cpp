@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/hooks.h"
 #include "platform/display.h"
 #include "platform/text.h"
 
@@ -20,6 +21,14 @@ int infiniteRopes = 0;
 int matchOver = 0;
 int localWon = 0;
 int playerWon[4] = {};
+DWORD matchStartTime = 0;
+
+namespace {
+
+// The running match has uploaded its statistics.
+int matchStatsUploaded = 0;
+
+}  // namespace
 
 StatPopup statPopup = {0, 0, 0, 480, 0, {}};
 
@@ -61,6 +70,7 @@ void ResetMatchRecords() {
   darkMode = 0;
   infiniteRopes = 0;
   ResetMatchStats();
+  matchStartTime = 0;
   statPopup = StatPopup{0, 0, 0, 480, 0, {}};
   matchFlag = FlagRecord{0, 0, 0, -1};
 }
@@ -70,6 +80,13 @@ void ResetMatchStats() {
   localWon = 0;
   for (int& won : playerWon) won = 0;
   matchOver = 0;
+  matchStatsUploaded = 0;
+}
+
+int UploadMatchStatsOnce() {
+  if (matchStatsUploaded != 0) return 0;
+  matchStatsUploaded = 1;
+  return gameHooks.UploadMatchStats();
 }
 
 void StatPopup::ShowStatPopup(int newIcon, int newValue) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "host/winTypes.h"
+
 // One player slot's setup. Sent whole on the wire and stored four at a time
 // in preset files, so the order and size of the fields are a format: 22
 // int32, 88 bytes, no padding. Limits (the first nine) count when above 0.
@@ -131,8 +133,18 @@ struct FlagRecord {
 
 extern FlagRecord matchFlag;
 
-// Every counter, the win flags and matchOver back to 0.
+// When the running match started (timeGetTime); the statistics upload
+// reports the time played from it.
+extern DWORD matchStartTime;
+
+// Every counter, the win flags and matchOver back to 0; the match may
+// upload its statistics again.
 void ResetMatchStats();
+
+// The statistics upload of the running match (UploadMatchStats), at most
+// once per match: a later call before the next ResetMatchStats does
+// nothing and returns 0.
+int UploadMatchStatsOnce();
 
 // Every record above back to its start: setups and statistics zero, the
 // options at their defaults, the popup hidden, the flag inactive and

@@ -3,20 +3,33 @@
 #include <cstring>
 
 #include "common/hooks.h"
+#include "common/session.h"
 
 BYTE sendQueue[NET_SEND_QUEUE_SIZE] = {};
 int sendQueueLength = 0;
 
-namespace {
-
-void PutLittleEndian32(BYTE* at, DWORD value) {
-  at[0] = static_cast<BYTE>(value);
-  at[1] = static_cast<BYTE>(value >> 8);
-  at[2] = static_cast<BYTE>(value >> 16);
-  at[3] = static_cast<BYTE>(value >> 24);
+void PutInt32LE(BYTE* at, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  at[0] = static_cast<BYTE>(bits);
+  at[1] = static_cast<BYTE>(bits >> 8);
+  at[2] = static_cast<BYTE>(bits >> 16);
+  at[3] = static_cast<BYTE>(bits >> 24);
 }
 
-}  // namespace
+std::int32_t GetInt32LE(const BYTE* at) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(at[0]) |
+                             (static_cast<std::uint32_t>(at[1]) << 8) |
+                             (static_cast<std::uint32_t>(at[2]) << 16) |
+                             (static_cast<std::uint32_t>(at[3]) << 24);
+  return static_cast<std::int32_t>(bits);
+}
+
+void QueueIntMessage(BYTE kind, const std::int32_t* values, int count) {
+  BYTE payload[4 * 8];
+  if (count < 0 || count > 8) return;
+  for (int i = 0; i < count; ++i) PutInt32LE(payload + 4 * i, values[i]);
+  QueueNetMessage(kind, payload, static_cast<DWORD>(4 * count));
+}
 
 void QueueNetMessage(BYTE kind, const void* payload, DWORD length) {
   if (length > static_cast<DWORD>(NET_SEND_QUEUE_SIZE - netHeaderSize)) return;
@@ -30,7 +43,7 @@ void QueueNetMessage(BYTE kind, const void* payload, DWORD length) {
   if (!fits()) return;
   BYTE* at = sendQueue + sendQueueLength;
   at[0] = kind;
-  PutLittleEndian32(at + 1, length);
+  PutInt32LE(at + 1, static_cast<std::int32_t>(length));
   if (length > 0) std::memcpy(at + netHeaderSize, payload, length);
   sendQueueLength += netHeaderSize + static_cast<int>(length);
 }
@@ -40,10 +53,43 @@ void ResetSendQueue() {
   sendQueueLength = 0;
 }
 
-void SendPowerupEvent(int, int, int, int) {}
-void SendKillEvent(int, int, int) {}
-void SendBombIgnite(int) {}
-void SendGoldEvent(int, int, int) {}
-void SendGamePhase(int) {}
-void SendRoundResult(int) {}
-void SendTextMessage(const char*) {}
+void SendPowerupEvent(int who, int type, int x, int y) {
+  const std::int32_t values[4] = {who, type, x, y};
+  QueueIntMessage(MSG_POWERUP, values, 4);
+}
+
+void SendKillEvent(int victim, int cause, int killer) {
+  const std::int32_t values[3] = {victim, cause, killer};
+  QueueIntMessage(MSG_KILL, values, 3);
+}
+
+void SendBombIgnite(int bombSlot) {
+  const std::int32_t values[1] = {bombSlot};
+  QueueIntMessage(MSG_BOMB_IGNITE, values, 1);
+}
+
+void SendGoldEvent(int x, int y, int code) {
+  const std::int32_t values[3] = {code, x, y};
+  QueueIntMessage(MSG_GOLD_EVENT, values, 3);
+}
+
+void SendGamePhase(int code) {
+  const std::int32_t values[1] = {code};
+  QueueIntMessage(MSG_GAME_PHASE, values, 1);
+}
+
+void SendRoundResult(int code) {
+  const std::int32_t values[1] = {code};
+  QueueIntMessage(MSG_MATCH_RESULT, values, 1);
+}
+
+void SendTextMessage(const char* text) {
+  BYTE payload[sizeof(ChatTextRecord)] = {};
+  if (text != nullptr) {
+    int length = 0;
+    while (length < CHAT_TEXT_MAX && text[length] != '\0') ++length;
+    std::memcpy(payload, text, static_cast<std::size_t>(length));
+  }
+  PutInt32LE(payload + sizeof(ChatTextRecord::text), localPlayerIndex);
+  QueueNetMessage(MSG_TEXT, payload, sizeof(payload));
+}

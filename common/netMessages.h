@@ -89,13 +89,25 @@ void QueueNetMessage(BYTE kind, const void* payload, DWORD length);
 // The queue emptied.
 void ResetSendQueue();
 
+// Payload integers are signed 32-bit little-endian values.
+void PutInt32LE(BYTE* at, std::int32_t value);
+std::int32_t GetInt32LE(const BYTE* at);
+
+// Queues a frame whose payload is `count` integers, in order.
+void QueueIntMessage(BYTE kind, const std::int32_t* values, int count);
+
+// The longest text a MSG_TEXT carries; a longer one is cut.
+constexpr int CHAT_TEXT_MAX = 79;
+
 // Senders of plain values. Each queues one frame and returns at once; in a
-// game without a session the frame reaches no peer. They queue nothing
-// until the message kinds are built.
+// game without a session the frame reaches no peer (the next flush finds no
+// connection and discards it).
 void SendPowerupEvent(int who, int type, int x, int y);
 void SendKillEvent(int victim, int cause, int killer);
 void SendBombIgnite(int bombSlot);
 void SendGoldEvent(int x, int y, int code);
 void SendGamePhase(int code);
 void SendRoundResult(int code);
+// A ChatTextRecord of the text (cut to 79 characters, the rest of the field
+// zero) and localPlayerIndex.
 void SendTextMessage(const char* text);

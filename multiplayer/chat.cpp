@@ -10,6 +10,7 @@
 #include "host/random.h"
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/presets.h"
+#include "multiplayer/session.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -152,6 +153,13 @@ void SendTypedLine() {
     char line[CHAT_INPUT_SIZE + 8];
     std::snprintf(line, sizeof line, "You: %s", chatInputText);
     AddChatLine(line);
+    // Every sender uses this prefix: the receivers read the numbers of a
+    // command at fixed places counted from it.
+    if (netInGame == 1) {
+      char sent[CHAT_INPUT_SIZE + 16];
+      std::snprintf(sent, sizeof sent, "Player 2: %s", chatInputText);
+      SendTextMessage(sent);
+    }
   }
   chatInputText[0] = '\0';
 }
@@ -284,6 +292,13 @@ void GameMenu::RunGameMenu() {
     if (Inside(fieldX, fieldY, x, y + 84, x + 80, y + 108)) visible = 0;
     if (Inside(fieldX, fieldY, x, y + 114, x + 80, y + 138) && netInGame == 1) {
       netInGame = 0;
+      if (netIsHost == 1) {
+        for (int k = 1; k <= 3; ++k) {
+          if (players[k].connected != 0) SendQuitNoticeAndWait(k);
+        }
+      } else {
+        SendQuitNoticeAndWait(0);
+      }
       CloseNetSession();
     }
   }

@@ -318,8 +318,16 @@ void ClearHills() {
   for (HillZone& hill : hills) hill.active = 0;
 }
 
-void SendHillState(int, int) {}
-void SendFlagState(int) {}
+void SendHillState(int hill, int code) {
+  if (hill < 0 || hill >= HILL_COUNT) return;
+  const std::int32_t values[4] = {hill, code, hills[hill].x, hills[hill].y};
+  QueueIntMessage(MSG_HILL_STATE, values, 4);
+}
+
+void SendFlagState(int code) {
+  const std::int32_t values[3] = {code, matchFlag.x, matchFlag.y};
+  QueueIntMessage(MSG_FLAG_STATE, values, 3);
+}
 
 void ResetHills() {
   for (HillZone& hill : hills) hill = HillZone{};

@@ -27,9 +27,11 @@ bool ReadNetFrame(const BYTE* bytes, int held, NetFrame* frame);
 
 constexpr int NET_RECV_BUFFER_SIZE = 20000;
 // The largest payload a receive buffer can hold with its header. A
-// connection whose next frame declares more can never move on (see
+// connection whose next frame declares more is cut (see
 // ReceiveNetMessages).
 constexpr DWORD NET_MAX_PAYLOAD = NET_RECV_BUFFER_SIZE - netHeaderSize;
+// What a connection may still owe from sends it could not take at once.
+constexpr int NET_PENDING_SEND_SIZE = 20000;
 
 // Per player slot: a client was accepted while no lobby was shown and waits
 // to be welcomed.
@@ -49,50 +51,78 @@ extern SOCKET clientSockets[4];
 // Bytes past recvLength are always 0.
 extern BYTE recvBuffer[4][NET_RECV_BUFFER_SIZE];
 extern int recvLength[4];
+// Bytes a connection did not take yet (it had no room), indexed like the
+// receive buffers. They go out ahead of anything sent later on it, so a
+// stream never loses or cuts a frame.
+extern BYTE pendingSend[4][NET_PENDING_SEND_SIZE];
+extern int pendingSendLength[4];
+// 1 from a session start until CloseNetSession ends WinSock.
+extern int winsockStarted;
 
 // The address a client connects to when its address text is empty: the
 // OREVAULT_LAN_ADDRESS setting when it is a dotted IPv4 address, else this
 // computer (127.0.0.1).
 void DefaultLanAddress(char* text, std::size_t capacity);
 
-// Starts WinSock and the listening socket on port 2345; failures are shown
-// on the front surface for 1500 ms each. Returns 0.
+// Starts WinSock and the listening socket on port 2345, after closing any
+// session still open. A failure is shown on the front surface for 1500 ms,
+// closes the session again and returns 1; 0 when the host listens.
 int StartHost();
 // Starts WinSock and the connection to the host at `addressText`, a dotted
-// IPv4 address in a buffer of `capacity` bytes; an empty text is replaced
-// there by the default LAN address. The outcome arrives as FD_CONNECT.
-// Returns 0.
+// IPv4 address in a buffer of `capacity` bytes, after closing any session
+// still open; an empty text is replaced there by the default LAN address.
+// The outcome arrives as FD_CONNECT. Returns 0, or 1 when no socket could
+// be made.
 int StartClient(char* addressText, std::size_t capacity);
 
-// Sends the whole queue to the target and empties it, whether or not every
-// byte went. FLUSH_ALL_CLIENTS: every connected client in slot order; a slot
-// 1-3 on the host: that slot's connection alone, connected or not (any
-// other target sends nothing); on a client the target is not consulted and
-// the queue goes to the host. Returns 0.
+// Sends the whole queue to the target and empties it. FLUSH_ALL_CLIENTS:
+// every connected client in slot order; a slot 1-3 on the host: that
+// slot's connection alone, connected or not (any other target sends
+// nothing); on a client the target is not consulted and the queue goes to
+// the host. A connection takes what it owes from earlier flushes first;
+// with an empty queue only that goes. Returns 0.
 int FlushNetQueue(int target);
 
-// Sends bytes on a connection, again after each partial send, until all are
+// Sends bytes on a socket, again after each partial send, until all are
 // gone or a send fails. Returns the number sent.
 int SendNetBytes(SOCKET s, const BYTE* bytes, int length);
+
+// 1 while the connection (0: a client's link to the host; 1-3: a host's
+// client slot) has its socket.
+int ConnectionOpen(int connection);
+// Sends whole frames on a connection: what it cannot take now waits in its
+// pending buffer, behind what waits already. An error, or more waiting than
+// the buffer holds, closes the connection (DropConnection). Returns 1 while
+// the connection stays open.
+int SendOnConnection(int connection, const BYTE* bytes, int length);
+// Closes a connection at once with its buffers, and marks it lost for
+// HandleLostConnections.
+void DropConnection(int connection);
+// What each connection lost since the last call means for the session: on
+// the host that client has left (ClientConnectionLost), on a client the
+// host is gone (HostConnectionLost). Run at the end of every flush, read
+// and socket event.
+void HandleLostConnections();
 
 // With `doReceive` set, first reads what the connection holds (the host's
 // slot 1-3, or a client's connection to the host, whatever the slot); then
 // hands every complete frame in the connection's buffer to HandleNetMessage
-// in order. A frame that is not complete waits for more bytes. A buffer
-// that is full while its first frame is still not complete can never move
-// on: the connection is closed and its buffer emptied. Returns 0 when at
+// in order, with the connection it came on. A frame that is not complete
+// waits for more bytes; a header that declares more than the buffer can
+// ever hold closes the connection at once. A read error other than "nothing
+// waiting", or the peer's close, ends the connection. Returns 0 when at
 // least one frame was handled, 1 otherwise.
 int ReceiveNetMessages(int doReceive, int slot);
 
-// Closes the session's sockets: the main socket and, on the host, those of
-// the connected slots; netInGame = 0; WSACleanup. Connected flags,
+// Closes the session's sockets: the main socket and every client
+// connection (a client waiting for its welcome no longer waits); netInGame
+// = 0; the received map file is closed; WinSock is ended. Connected flags,
 // netIsHost, the send queue and the receive buffers are left as they are.
 void CloseNetSession();
 
-// Test hook: shown every complete frame, with its connection (0 a client's
-// link to the host, 1-3 a host's slot), just before HandleNetMessage. Null
-// in the game.
-extern void (*netFrameWatcher)(int connection, BYTE kind, const BYTE* payload, DWORD length);
+// Where ReceiveNetMessages hands each complete frame: HandleNetMessage, or
+// a test's own handler.
+extern void (*netFrameHandler)(BYTE kind, const BYTE* payload, DWORD length, int slot);
 
 // Where a pass flushes the send queue: 4 (every client) for a host with a
 // client connected, -1 (nothing) for a host without one, 0 (the host
@@ -104,12 +134,15 @@ int ChooseFlushTarget(int isHost, const int clientConnected[3]);
 // of player slots 1 to 3, or keeps it (a host with no client connected).
 void FlushPassQueue();
 
-// A WM_NET_EVENT taken by the game window's procedure: an error word ends
-// WinSock (for a socket of the session), FD_READ reads slots 1 to 3,
-// FD_ACCEPT takes a client into the first free slot, FD_CONNECT of the
-// running attempt opens the lobby. Returns the window procedure's result.
+// A WM_NET_EVENT taken by the game window's procedure: FD_READ reads slots
+// 1 to 3, FD_ACCEPT takes a client into the first free slot (and welcomes
+// it at once while the lobby is shown), FD_CONNECT of the running attempt
+// opens the lobby, FD_WRITE sends what a connection owes. An error word or
+// FD_CLOSE ends that connection alone; a failed connect closes the attempt.
+// Returns the window procedure's result.
 LRESULT OnNetEvent(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Every global of the transport back to its start: no sockets, empty
-// buffers, no client waiting, no host name.
+// buffers, no client waiting, no host name, frames handed to
+// HandleNetMessage.
 void ResetTransport();

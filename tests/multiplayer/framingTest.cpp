@@ -94,19 +94,11 @@ TEST_F(FramingTest, AFrameSplitAcrossReadsIsHandledWhenTheReadThatCompletesItArr
   EXPECT_EQ(recvLength[1], 0);
 }
 
-TEST_F(FramingTest, ALengthNear2To32IsLeftWaitingAndNeverTakenForAShortOne) {
+TEST_F(FramingTest, ALengthNear2To32IsNeverTakenForAShortOne) {
   // 5 + length wraps to 0, 1, 4 and 3 in 32 bits for these.
   for (const DWORD length : {0xFFFFFFFBu, 0xFFFFFFFCu, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u}) {
-    netTest::ResetNetState();
-    netIsHost = 1;
-    netTest::ClearSeen();
     const Bytes bytes = Frame(2, Counting(8), length);
-    netTest::AppendReceived(2, bytes);
-    EXPECT_FALSE(ReadNetFrame(recvBuffer[2], recvLength[2], nullptr)) << length;
-    EXPECT_EQ(ReceiveNetMessages(0, 2), 1) << length;
-    EXPECT_TRUE(Seen().empty()) << length;
-    EXPECT_EQ(recvLength[2], static_cast<int>(bytes.size()));
-    EXPECT_EQ(Bytes(recvBuffer[2], recvBuffer[2] + bytes.size()), bytes);
+    EXPECT_FALSE(ReadNetFrame(bytes.data(), static_cast<int>(bytes.size()), nullptr)) << length;
   }
 }
 
@@ -172,35 +164,39 @@ TEST_F(FramingTest, ABufferFilledUpExactlyByFramesIsHandledWhole) {
   EXPECT_EQ(clientSockets[1], 12345u);
 }
 
-TEST_F(FramingTest, AFullBufferWhoseFirstFrameCanNeverCompleteClosesThatConnection) {
+TEST_F(FramingTest, AHeaderDeclaringMoreThanTheBufferHoldsClosesThatConnectionAtOnce) {
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
-  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  ASSERT_NE(s, INVALID_SOCKET);
-  clientSockets[2] = s;
   netTest::AppendReceived(1, Frame(9, {1, 0, 0, 0}));  // another slot's bytes stay
-
-  // A frame that declares more than the buffer can hold waits like any
-  // other until the buffer is full; then the stream can never move on.
-  const Bytes header = Frame(2, {}, NET_MAX_PAYLOAD + 1);
-  netTest::AppendReceived(2, header);
-  EXPECT_EQ(ReceiveNetMessages(0, 2), 1);
-  EXPECT_EQ(clientSockets[2], s);
-  netTest::AppendReceived(2, Bytes(NET_RECV_BUFFER_SIZE - header.size(), 7));
-  EXPECT_EQ(ReceiveNetMessages(0, 2), 1);
-  EXPECT_TRUE(Seen().empty());
-  EXPECT_EQ(clientSockets[2], INVALID_SOCKET);
-  EXPECT_EQ(recvLength[2], 0);
-  EXPECT_TRUE(AllZero(recvBuffer[2], NET_RECV_BUFFER_SIZE));
-  EXPECT_EQ(closesocket(s), SOCKET_ERROR);  // already closed
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  for (const DWORD length : {NET_MAX_PAYLOAD + 1, 0x80000000u, 0xFFFFFFFBu, 0xFFFFFFFFu}) {
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(s, INVALID_SOCKET);
+    clientSockets[2] = s;
+    // The header alone is enough: the stream could never move on.
+    netTest::AppendReceived(2, Bytes{2, static_cast<BYTE>(length), static_cast<BYTE>(length >> 8),
+                                     static_cast<BYTE>(length >> 16), static_cast<BYTE>(length >> 24)});
+    EXPECT_EQ(ReceiveNetMessages(0, 2), 1) << length;
+    EXPECT_TRUE(Seen().empty()) << length;
+    EXPECT_EQ(clientSockets[2], INVALID_SOCKET) << length;
+    EXPECT_EQ(recvLength[2], 0) << length;
+    EXPECT_TRUE(AllZero(recvBuffer[2], NET_RECV_BUFFER_SIZE)) << length;
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR) << length;  // already closed
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  }
   EXPECT_EQ(recvLength[1], 9);
 
-  // The largest frame that fits is handled.
-  netTest::AppendReceived(2, Frame(3, Bytes(NET_MAX_PAYLOAD, 1)));
+  // The frames before such a header are handled; the largest frame that
+  // fits is handled.
+  clientSockets[2] = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  netTest::AppendReceived(2, Concat({Frame(3, Bytes(NET_MAX_PAYLOAD, 1))}));
   EXPECT_EQ(ReceiveNetMessages(0, 2), 0);
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen()[0].payload.size(), NET_MAX_PAYLOAD);
+  EXPECT_NE(clientSockets[2], INVALID_SOCKET);
+  netTest::AppendReceived(2, Concat({Frame(9, {1, 0, 0, 0}), Frame(2, {}, NET_MAX_PAYLOAD + 1)}));
+  EXPECT_EQ(ReceiveNetMessages(0, 2), 0);
+  EXPECT_EQ(Seen().size(), 2u);
+  EXPECT_EQ(clientSockets[2], INVALID_SOCKET);
   WSACleanup();
 }
 

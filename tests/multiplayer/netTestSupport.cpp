@@ -11,6 +11,10 @@
 #include "host/testing/winsock.h"
 #include "host/timer.h"
 #include "host/window.h"
+#include "multiplayer/chat.h"
+#include "multiplayer/messages.h"
+#include "multiplayer/session.h"
+#include "multiplayer/slashCommands.h"
 #include "multiplayer/transport.h"
 
 namespace netTest {
@@ -22,7 +26,7 @@ std::vector<SeenFrame>& SeenFrames() {
   return seen;
 }
 
-void Record(int connection, BYTE kind, const BYTE* payload, DWORD length) {
+void Record(BYTE kind, const BYTE* payload, DWORD length, int connection) {
   SeenFrames().push_back({connection, kind, Bytes(payload, payload + length)});
 }
 
@@ -57,8 +61,8 @@ Bytes Counting(int count, BYTE first) {
   return bytes;
 }
 
-void WatchFrames() { netFrameWatcher = Record; }
-void StopWatching() { netFrameWatcher = nullptr; }
+void WatchFrames() { netFrameHandler = Record; }
+void StopWatching() { netFrameHandler = HandleNetMessage; }
 const std::vector<SeenFrame>& Seen() { return SeenFrames(); }
 void ClearSeen() { SeenFrames().clear(); }
 
@@ -70,10 +74,15 @@ void AppendReceived(int connection, const Bytes& bytes) {
 }
 
 void ResetNetState() {
+  const auto handler = netFrameHandler;
   ResetSession();
   ResetTransport();
+  netFrameHandler = handler;
   ResetSendQueue();
+  ResetSlashCommands();
+  ResetSessionMessages();
   ResetActors();
+  ResetChat();
   ResetMainMenu();
 }
 
@@ -192,6 +201,125 @@ void RawPeer::Close() {
   if (listener_ != INVALID_SOCKET) closesocket(listener_);
   socket_ = listener_ = INVALID_SOCKET;
 }
+
+Bytes Ints(const std::vector<std::int32_t>& values) {
+  Bytes bytes;
+  for (const std::int32_t v : values) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(u >> (8 * i)));
+  }
+  return bytes;
+}
+
+Bytes TextRecord(const std::string& text, std::int32_t sender) {
+  Bytes record(80, 0);
+  std::memcpy(record.data(), text.data(), text.size() < 80 ? text.size() : 80);
+  const Bytes s = Ints({sender});
+  record.insert(record.end(), s.begin(), s.end());
+  return record;
+}
+
+Bytes IntFrame(BYTE kind, const std::vector<std::int32_t>& values) { return Frame(kind, Ints(values)); }
+Bytes TextFrame(const std::string& text, std::int32_t sender) {
+  return Frame(20, TextRecord(text, sender));
+}
+
+std::vector<WireFrame> CutFrames(const Bytes& stream) {
+  std::vector<WireFrame> frames;
+  std::size_t at = 0;
+  while (stream.size() - at >= 5) {
+    const std::uint32_t length = static_cast<std::uint32_t>(stream[at + 1]) |
+                                 (static_cast<std::uint32_t>(stream[at + 2]) << 8) |
+                                 (static_cast<std::uint32_t>(stream[at + 3]) << 16) |
+                                 (static_cast<std::uint32_t>(stream[at + 4]) << 24);
+    if (stream.size() - at - 5 < length) break;
+    frames.push_back({stream[at], Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                                        stream.begin() + static_cast<std::ptrdiff_t>(at + 5 + length))});
+    at += 5 + length;
+  }
+  return frames;
+}
+
+void ScriptedPeer::Service() {
+  if (socket() == INVALID_SOCKET) return;
+  const Bytes got = ReceiveNow();
+  if (got.empty()) return;
+  raw.insert(raw.end(), got.begin(), got.end());
+  pending_.insert(pending_.end(), got.begin(), got.end());
+  const std::vector<WireFrame> cut = CutFrames(pending_);
+  std::size_t used = 0;
+  for (const WireFrame& f : cut) used += 5 + f.payload.size();
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+  for (const WireFrame& f : cut) {
+    frames.push_back(f);
+    if (onFrame) onFrame(*this, f);
+  }
+}
+
+void ScriptedPeer::Ack(std::int32_t value) { Send(IntFrame(23, {value})); }
+
+bool ScriptedPeer::AwaitFrames(std::size_t count, int passes) {
+  return PumpUntil(
+      [&] {
+        Service();
+        return frames.size() >= count;
+      },
+      passes);
+}
+
+void AnswerLikeAClient(ScriptedPeer& peer, const WireFrame& frame) {
+  switch (frame.kind) {
+    case 16:  // the map name starts a new file
+      peer.mapLines = 0;
+      peer.Ack(1);
+      break;
+    case 19:
+      peer.Ack(100 + ++peer.mapLines);
+      break;
+    case 13:
+    case 21:
+    case 30:
+      peer.Ack(1);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+DWORD fakeNow = 1000000;
+DWORD fakeSlept = 0;
+std::vector<ScriptedPeer*> fakePeers;
+FakeAckClock* fakeClock = nullptr;
+
+void FakeSleep(DWORD ms) {
+  fakeNow += ms;
+  fakeSlept += ms;
+  for (ScriptedPeer* peer : fakePeers) peer->Service();
+  if (fakeClock != nullptr && fakeClock->onSleep) fakeClock->onSleep();
+}
+
+}  // namespace
+
+FakeAckClock::FakeAckClock() : savedClock_(host::clockSource), savedSleep_(host::sleepSource) {
+  fakeSlept = 0;
+  fakePeers.clear();
+  fakeClock = this;
+  host::clockSource = Now;
+  host::sleepSource = FakeSleep;
+}
+
+FakeAckClock::~FakeAckClock() {
+  host::clockSource = savedClock_;
+  host::sleepSource = savedSleep_;
+  fakePeers.clear();
+  fakeClock = nullptr;
+}
+
+void FakeAckClock::Serve(ScriptedPeer& peer) { fakePeers.push_back(&peer); }
+DWORD FakeAckClock::Now() { return fakeNow; }
+DWORD FakeAckClock::Slept() { return fakeSlept; }
 
 void NetFixture::SetUp() {
   host::ResetWindowing();

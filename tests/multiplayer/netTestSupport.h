@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/winsock.h"
@@ -23,14 +25,15 @@ Bytes Concat(const std::vector<Bytes>& parts);
 // `count` bytes counting up from `first`.
 Bytes Counting(int count, BYTE first = 1);
 
-// One frame the transport handed on (netFrameWatcher).
+// One frame the transport handed on (in place of HandleNetMessage).
 struct SeenFrame {
   int connection;
   BYTE kind;
   Bytes payload;
 };
-// The frames seen since the last ClearSeen; the watcher is installed by
-// WatchFrames and removed by StopWatching.
+// The frames seen since the last ClearSeen: WatchFrames has the transport
+// hand them here instead of to HandleNetMessage, StopWatching gives them
+// back to it.
 void WatchFrames();
 void StopWatching();
 const std::vector<SeenFrame>& Seen();
@@ -39,8 +42,10 @@ void ClearSeen();
 // Puts bytes into a connection's receive buffer as a read would.
 void AppendReceived(int connection, const Bytes& bytes);
 
-// Puts the session, the transport, the send queue, the player slots and
-// the menu pages back to their start, through their own resets.
+// Puts the session, the transport, the send queue, the session messages,
+// the player slots, the chat and the menu pages back to their start,
+// through their own resets (the frames stay where WatchFrames or
+// StopWatching sent them).
 void ResetNetState();
 
 // One pass of the frame loop's message step: takes at most one message and
@@ -88,6 +93,68 @@ class RawPeer {
  private:
   SOCKET socket_ = INVALID_SOCKET;
   SOCKET listener_ = INVALID_SOCKET;
+};
+
+// Payload pieces: signed 32-bit little-endian integers; a MSG_TEXT record of
+// a text (zero-filled to 80 bytes) and a sender.
+Bytes Ints(const std::vector<std::int32_t>& values);
+Bytes TextRecord(const std::string& text, std::int32_t sender);
+// A frame of integers, and a MSG_TEXT frame.
+Bytes IntFrame(BYTE kind, const std::vector<std::int32_t>& values);
+Bytes TextFrame(const std::string& text, std::int32_t sender);
+
+// A frame as a peer received it.
+struct WireFrame {
+  BYTE kind;
+  Bytes payload;
+  bool operator==(const WireFrame&) const = default;
+};
+// The frames in a byte stream, in order; a trailing partial frame is left
+// out.
+std::vector<WireFrame> CutFrames(const Bytes& stream);
+
+// A peer with a script: Service reads what has arrived, cuts it into
+// frames and hands each to `onFrame`, which may answer. Every byte and
+// frame it received is kept.
+class ScriptedPeer : public RawPeer {
+ public:
+  std::function<void(ScriptedPeer&, const WireFrame&)> onFrame;
+  Bytes raw;
+  std::vector<WireFrame> frames;
+  int mapLines = 0;  // map lines since the last map name (AnswerLikeAClient)
+
+  void Service();
+  // Sends MSG_ACK with the value.
+  void Ack(std::int32_t value);
+  // Pumps the game and services the peer until `count` frames came.
+  bool AwaitFrames(std::size_t count, int passes = 3000);
+
+ private:
+  Bytes pending_;
+};
+
+// Answers every acknowledged kind as a client does: 1 for setups, the map
+// name, the welcome and quit notices, 100 + n for the n-th map line.
+void AnswerLikeAClient(ScriptedPeer& peer, const WireFrame& frame);
+
+// The clock while a test runs (timeGetTime and Sleep): time passes only
+// when something sleeps, and every sleep lets the scripted peers answer, so
+// the acknowledged sends' waits of seconds run at once.
+class FakeAckClock {
+ public:
+  FakeAckClock();
+  ~FakeAckClock();
+  FakeAckClock(const FakeAckClock&) = delete;
+  FakeAckClock& operator=(const FakeAckClock&) = delete;
+  void Serve(ScriptedPeer& peer);
+  // Called on every sleep, after the peers were served.
+  std::function<void()> onSleep;
+  static DWORD Now();
+  static DWORD Slept();
+
+ private:
+  DWORD (*savedClock_)();
+  void (*savedSleep_)(DWORD);
 };
 
 // The display (DisplayFixture), the game window registered with

@@ -15,6 +15,7 @@
 #include "host/testing/winsock.h"
 #include "host/timer.h"
 #include "host/window.h"
+#include "multiplayer/chat.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -252,12 +253,20 @@ TEST_F(HostSessionTest, FramesFromClientsArriveThroughTheWindowMessagesAndTheHos
   EXPECT_EQ(a.Receive(kill.size()), kill);
   EXPECT_EQ(b.Receive(kill.size()), kill);
 
-  // A peer that goes away is not a session event: nothing breaks.
+  // A peer that goes away frees its slot alone; the others are told.
   b.Close();
-  PumpFor(30);
+  ASSERT_TRUE(PumpUntil([] { return clientSockets[2] == INVALID_SOCKET; }));
+  EXPECT_EQ(players[2].connected, 0);
+  EXPECT_EQ(players[1].connected, 1);
+  EXPECT_STREQ(chatLogLines[0], "Player 3 quit the game.");
   Queue(kill);
   FlushPassQueue();
-  EXPECT_EQ(a.Receive(kill.size()), kill);
+  const Bytes quit = Frame(20, [] {
+    Bytes record(84, 0);
+    std::memcpy(record.data(), "/quit 2", 7);
+    return record;
+  }());
+  EXPECT_EQ(a.Receive(quit.size() + kill.size()), Concat({quit, kill}));
 
   CloseNetSession();
   EXPECT_EQ(netInGame, 0);
@@ -299,18 +308,25 @@ TEST_F(HostSessionTest, TheWindowProcedureActsOnlyOnTheSessionsOwnSockets) {
     ASSERT_TRUE(PumpUntil([] { return Seen().size() == 1; }));  // still up
   }  // the peer, and its own WinSock start, are gone
 
-  // An error on a socket of the session ends WinSock for this instance:
-  // every socket of it closes, and no flag changes.
-  ASSERT_GT(host::OpenSocketCount(), 0);
+  // An error on a client's socket ends that connection alone: the slot is
+  // free again, the listener and the other clients stay.
+  RawPeer b;
+  Join(b, 2);
+  const SOCKET listener = mainSocket;
+  const SOCKET second = clientSockets[2];
   EXPECT_EQ(GameWindowProc(mainWindow, WM_NET_EVENT, clientSockets[1],
                            WSAMAKESELECTREPLY(FD_CLOSE, WSAECONNRESET)),
             0);
-  EXPECT_EQ(host::OpenSocketCount(), 0);
-  char byte;
-  EXPECT_EQ(recv(mainSocket, &byte, 1, 0), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  EXPECT_EQ(clientSockets[1], INVALID_SOCKET);
+  EXPECT_EQ(playerWaitsInLobby[1], 0);
+  EXPECT_EQ(mainSocket, listener);
+  EXPECT_EQ(clientSockets[2], second);
   EXPECT_EQ(netIsHost, 1);
-  EXPECT_EQ(playerWaitsInLobby[1], 1);
+  b.Send(Frame(9, {2, 0, 0, 0}));
+  ASSERT_TRUE(PumpUntil([] { return Seen().size() == 2; }));
+  EXPECT_EQ(Seen()[1].connection, 2);
+  RawPeer c;
+  Join(c, 1);  // the freed slot takes the next client
 }
 
 class ClientSessionTest : public netTest::NetFixture {
