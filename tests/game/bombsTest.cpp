@@ -388,6 +388,37 @@ TEST_F(BombTest, WithEveryExplosionSlotBusyABombStillBlastsButShowsNothing) {
   for (int sound : SoundsPlayed()) EXPECT_NE(sound, SOUND_EXPLOSION);
 }
 
+TEST_F(BombTest, InAMatchTheBlastTellsThePeersWhatOnlyThisMachineSees) {
+  Match(true);
+  Floor(11);
+  Place(enemies[0], 176, 160).carriesGold = 1;
+  goldPieces[0].state = 2;
+  Place(players[0], 144, 160);
+  LitBomb(0, 160, 160, 0, 2).fuse = 1;
+  UnlitBomb(5, 192, 160);
+  bombs[0].UpdateBomb();
+  EXPECT_EQ(Queued(MSG_KILL), (Frames{{0, KILL_BY_BOMB, 2}})) << "the host's own player, killed by player 3";
+  EXPECT_EQ(Queued(MSG_BOMB_IGNITE), (Frames{{5}}));
+  EXPECT_EQ(Queued(MSG_GOLD_EVENT), (Frames{{1, 176, 160}}));
+
+  // A client's player killed by an enemy's blast; in single player nothing
+  // is sent at all.
+  ResetWorld();
+  Match(false);
+  Place(players[1], 176, 160);
+  SpawnExplosion(128, 160, 0, 0, 15);
+  explosions[0].UpdateExplosion();
+  EXPECT_EQ(Queued(MSG_KILL), (Frames{{-1, KILL_BY_ENEMY, 0}}));
+
+  ResetWorld();
+  Floor(11);
+  Place(players[0], 176, 160);
+  LitBomb(0, 160, 160).fuse = 1;
+  UnlitBomb(5, 192, 160);
+  bombs[0].UpdateBomb();
+  EXPECT_EQ(sendQueueLength, 0);
+}
+
 // ---- The blast's picture ----
 
 TEST_F(BombTest, TheBlastIsDrawnStretchedOverItsAreaAndCutAtTheFieldsEdges) {

@@ -452,6 +452,19 @@ TEST_F(TerrainTest, ARestingBlockWhoseCellIsBlownOpenIsGone) {
   EXPECT_EQ(level.holeTimer[10][10], 0);
 }
 
+TEST_F(TerrainTest, ACrushOnAClientIsReportedToThePeers) {
+  Match(false);
+  Floor(11);
+  IceBlock& block = RestingBlock(0, 160, 160);
+  block.moving = 1;
+  block.dirRight = 1;
+  level.tileType[10][10] = EMPTY;
+  Place(players[1], 170, 160);
+  block.UpdateIceBlock();
+  EXPECT_EQ(players[1].state, 0);
+  EXPECT_EQ(Queued(MSG_KILL), (Frames{{-1, KILL_BY_ICE_BLOCK, 0}}));
+}
+
 // ---- Teleports ----
 
 class TeleportTest : public TerrainTest {
@@ -533,6 +546,16 @@ TEST_F(TeleportTest, RollingCartsAndMovingBlocksExactlyOverATeleportJumpAndAreHe
   here.UpdateTeleport();
   EXPECT_EQ(moving.x, 320);
   EXPECT_EQ(moving.teleportHold, TELEPORT_HOLD);
+}
+
+TEST_F(TeleportTest, InAMatchTheJumpIsSentForTheLocalPlayer) {
+  Match(false);
+  Teleport& here = At(0, 4, 160, 160);
+  At(1, 4, 320, 48);
+  Place(players[1], 160, 160);
+  HoldKey(VK_UP);
+  here.UpdateTeleport();
+  EXPECT_EQ(Queued(MSG_POSITION_JUMP), (Frames{{320, 48, 320, 48, 1}}));
 }
 
 TEST_F(TeleportTest, ATeleportCyclesItsThreePicturesFiveFramesEach) {

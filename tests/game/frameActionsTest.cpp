@@ -256,6 +256,42 @@ TEST_F(FrameActionTest, NoDropForTheFlagCarrierWhileTypingOrOutsidePlay) {
   EXPECT_EQ(bombs[0].owner, 1);
 }
 
+TEST_F(FrameActionTest, InAMatchTheActionsAreSentToThePeers) {
+  Match(false);  // the client steering player 2
+  ActorRecord& player = Bomber(160, 160, FACING_LEFT);
+  player.gasCans = 2;
+  Hold({'V'});
+  RunBombDropAction();
+  EXPECT_EQ(Queued(MSG_BOMB_DROPPED), (Frames{{144, 160, 1, 2, 1}}));
+
+  // A bomb given back is not sent.
+  ResetSendQueue();
+  player.bombCooldown = 0;
+  Solid(9, 10);
+  RunBombDropAction();
+  EXPECT_EQ(Queued(MSG_BOMB_DROPPED), Frames{});
+
+  Hold({'K'});
+  RunSelfKillAction();
+  EXPECT_EQ(Queued(MSG_KILL), (Frames{{-1, KILL_SELF, 0}}));
+
+  ResetWorld();
+  Match(true);
+  spawnColumns[0] = 7;
+  spawnColumnCount = 1;
+  Hold({VK_CONTROL});
+  RunPowerupAction();
+  EXPECT_EQ(Queued(MSG_POWERUP), (Frames{{100, 4, 112, 0}}));
+
+  // Single player sends nothing.
+  ResetWorld();
+  Bomber(160, 160, FACING_RIGHT);
+  Hold({'B', 'K'});
+  RunBombDropAction();
+  RunSelfKillAction();
+  EXPECT_EQ(sendQueueLength, 0);
+}
+
 TEST_F(FrameActionTest, KGivesUpTheLifeOnlyWhilePlaying) {
   struct Case {
     const char* what;
