@@ -16,13 +16,7 @@
 #include "frontend/localFiles.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
-#include "game/bombs.h"
-#include "game/carts.h"
-#include "game/hud.h"
-#include "game/levelPass.h"
-#include "game/messageLog.h"
 #include "game/particles.h"
-#include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/random.h"
 #include "host/window.h"
@@ -170,15 +164,10 @@ void ResetGame() {
   ResetLevelLoad();
   ResetLevelList();
   ResetEditor();
-  ResetActors();
-  ResetBombs();
-  ResetCarts();
-  ResetPickups();
+  // The game core's tables and the frame's globals, then the tile
+  // animations, which the game core's reset leaves.
+  ResetGameState();
   ResetParticles();
-  ResetMessageLog();
-  ResetLevelPass();
-  ResetPlayFrame();
-  ResetHud();
   ResetControlsPanel();
   ResetMainMenu();
   ResetChat();
