@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "game/bombs.h"
 #include "game/carts.h"
+#include "game/enemyRoute.h"
 #include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/keyboard.h"
@@ -68,7 +69,13 @@ void EnemyRecord::ConstructEnemy() {
   }
 }
 
-void EnemyRecord::DestroyEnemy() {}
+void EnemyRecord::DestroyEnemy() {
+  PopPathNode(pathHead);
+  pathHead = nullptr;
+  pathCursor = nullptr;
+  resumeNode = nullptr;
+  currentNode = nullptr;
+}
 
 int EnemySlotIndex(const ActorRecord& record) {
   for (int slot = 0; slot < ENEMY_COUNT; ++slot) {
@@ -183,7 +190,7 @@ void DrawRadarCircle(int x, int y, int row) {
 void ResetActors() {
   for (ActorRecord& player : players) player = ActorRecord{};
   for (EnemyRecord& enemy : enemies) {
-    // The route chain belongs to the route module, which frees it.
+    ClearEnemyRoute(enemy);
     static_cast<ActorRecord&>(enemy) = ActorRecord{};
     enemy.respawnTicks = 0;
     enemy.targetCol = 0;

@@ -161,8 +161,8 @@ void DrawRadarCircle(int x, int y, int row);
 // in the editor and a level load clear alike.
 void ClearLevelObjects();
 
-// Every player slot zero and every enemy free with every cell of its
-// search grid open; an enemy's route chain is left to the route module.
+// Every player slot zero and every enemy free with its route chain freed
+// and every cell of its search grid open.
 void ResetActors();
 // Start-up's share of the actors: player slots 1 to 3 free and not alive,
 // no enemy waiting to respawn, everyone at speed 1.

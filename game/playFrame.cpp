@@ -9,6 +9,7 @@
 #include "game/actor.h"
 #include "game/bombs.h"
 #include "game/carts.h"
+#include "game/enemyThink.h"
 #include "game/hud.h"
 #include "game/messageLog.h"
 #include "game/particles.h"
@@ -315,6 +316,7 @@ void ResetPlayFrame() {
 
 void ResetGameState() {
   ResetActors();
+  ResetEnemyThink();
   ResetPickups();
   ResetBombs();
   ClearParticles();

@@ -129,6 +129,7 @@ void ResetPlayersAndEntities() {
     enemy.holeTicks = 0;
     enemy.carriesGold = 0;
     enemy.idleFramesShadow = 0;
+    enemy.respawnTicks = 0;
   }
   for (ActorRecord& player : players) {
     player.x = 0;

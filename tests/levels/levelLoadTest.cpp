@@ -353,6 +353,16 @@ TEST_F(LevelLoadTest, ALevelBombOverFreeSpaceDoesNotFall) {
   EXPECT_EQ(bombs[2].noFall, 0);
 }
 
+// A count left from the last level (a match's longer delay, say) would
+// bring a killed enemy back at once or never.
+TEST_F(LevelLoadTest, EveryEnemyRespawnCountStartsAgainWithTheLevel) {
+  for (EnemyRecord& e : enemies) e.respawnTicks = 400;
+  LevelText text;
+  text.code[3][5] = ENEMY;
+  Load(text);
+  for (const EnemyRecord& e : enemies) EXPECT_EQ(e.respawnTicks, 0);
+}
+
 TEST_F(LevelLoadTest, ACompetitiveMatchOnTheHostAddsEnemiesAHillAndTheFlag) {
   LevelText text;
   text.code[0][5] = ENEMY;
