@@ -6,12 +6,10 @@
 // cost in plain frame copies.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/startup.h"
+#include "bench/benchSupport.h"
 #include "common/modes.h"
 #include "common/session.h"
 #include "game/actor.h"
@@ -27,40 +25,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t kFrameBytes = 800 * 600 * 2;
-
-// Nanoseconds of one memcpy of a whole 16-bit 800 x 600 frame: the fastest
-// of several batches, so a moment of load does not move the baseline.
-double PlainCopyNanos() {
-  std::vector<std::uint8_t> from(kFrameBytes, 0x5A);
-  std::vector<std::uint8_t> to(kFrameBytes);
-  double best = 0;
-  for (int batch = 0; batch < 9; ++batch) {
-    const auto start = Clock::now();
-    for (int i = 0; i < 50; ++i) {
-      std::memcpy(to.data(), from.data(), kFrameBytes);
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-    }
-    const double nanos = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / 50;
-    if (batch == 0 || nanos < best) best = nanos;
-  }
-  return best;
-}
-
-void PlainFrameCopy(benchmark::State& state) {
-  std::vector<std::uint8_t> from(kFrameBytes, 0x5A);
-  std::vector<std::uint8_t> to(kFrameBytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-}
-BENCHMARK(PlainFrameCopy)->Unit(benchmark::kMicrosecond);
+using benchSupport::Clock;
 
 constexpr int kFloorRows[3] = {9, 19, 29};
 
@@ -146,9 +111,7 @@ void BusyPlayFrame(benchmark::State& state) {
     RunPlayFrame();
     benchmark::DoNotOptimize(frontSurface->pixels.data());
   }
-  const double perFrame = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-  state.counters["copies"] = perFrame / PlainCopyNanos();
+  benchSupport::ReportCopies(state, start);
   int walking = 0;
   for (const EnemyRecord& enemy : enemies) walking += enemy.state == 1 ? 1 : 0;
   state.counters["enemies"] = walking;
