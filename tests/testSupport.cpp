@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "common/netMessages.h"
 #include "frontend/cheats.h"
 #include "host/ddraw.h"
 #include "host/dsound.h"
@@ -175,6 +176,28 @@ ScopedTestClock::~ScopedTestClock() {
 void ScopedTestClock::Advance(DWORD milliseconds) { testClockNow += milliseconds; }
 int ScopedTestClock::sleeps() const { return testSleeps; }
 DWORD ScopedTestClock::slept() const { return testSlept; }
+
+std::vector<std::vector<int>> QueuedFrames(int kind) {
+  const auto int32At = [](int at) {
+    std::uint32_t bits = 0;
+    for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(sendQueue[at + b]) << (8 * b);
+    return static_cast<int>(static_cast<std::int32_t>(bits));
+  };
+  std::vector<std::vector<int>> frames;
+  int at = 0;
+  while (at + netHeaderSize <= sendQueueLength) {
+    const int frameKind = sendQueue[at];
+    const int length = int32At(at + 1);
+    at += netHeaderSize;
+    if (frameKind == kind) {
+      std::vector<int> fields;
+      for (int i = 0; i + 4 <= length; i += 4) fields.push_back(int32At(at + i));
+      frames.push_back(fields);
+    }
+    at += length;
+  }
+  return frames;
+}
 
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r) {
   std::vector<std::uint16_t> pixels;

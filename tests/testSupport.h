@@ -89,6 +89,10 @@ class ScopedTestClock {
   DWORD slept() const;  // milliseconds asked of Sleep in all
 };
 
+// The frames of one message kind waiting in the send queue, in order, each
+// as the int32 fields of its payload.
+std::vector<std::vector<int>> QueuedFrames(int kind);
+
 // The pixels of a rectangle of a surface, row by row.
 std::vector<std::uint16_t> CutPixels(const IDirectDrawSurface7* surface, const RECT& r);
 

@@ -4,6 +4,7 @@
 
 #include "common/cheatStates.h"
 #include "common/match.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "game/carts.h"
@@ -22,6 +23,7 @@ namespace {
 using playTest::LayFloor;
 using playTest::PlaceEnemy;
 using playTest::PlacePlayer;
+using Frames = std::vector<std::vector<int>>;
 
 // The floor is row 20; a player standing on it is at y 304.
 constexpr int FLOOR_ROW = 20;
@@ -262,6 +264,8 @@ TEST_F(ActorMoveTest, OneDeathCountsOnceAndInvincibilityKillsEveryEnemyTouched) 
   me().UpdateActor(0);
   EXPECT_EQ(me().state, 0);
   EXPECT_EQ(matchStats[0].deathsByEnemies, 1);
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_KILL), (Frames{{0, KILL_BY_ENEMY, 0}}));
+  ResetSendQueue();
 
   PlacePlayer(0, 160, STAND_Y);
   me().powerup = POWERUP_INVINCIBLE;
@@ -272,6 +276,7 @@ TEST_F(ActorMoveTest, OneDeathCountsOnceAndInvincibilityKillsEveryEnemyTouched) 
   EXPECT_EQ(enemies[1].state, 2);
   EXPECT_EQ(matchStats[0].enemyKills, 2);
   EXPECT_EQ(matchStats[0].deathsByEnemies, 1);
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_KILL), (Frames{{1, KILL_BY_PLAYER, 0}, {2, KILL_BY_PLAYER, 0}}));
 }
 
 TEST_F(ActorMoveTest, TouchesKillWithFifteenPixelBoxes) {

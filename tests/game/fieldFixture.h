@@ -162,27 +162,7 @@ class FieldTest : public testSupport::FontFixture {
   static std::uint16_t Back(int x, int y) { return backSurface->Row(y)[x]; }
   // The frames of one kind waiting in the send queue, each as the int32
   // fields of its payload.
-  static std::vector<std::vector<int>> Queued(int kind) {
-    const auto int32At = [](int at) {
-      std::uint32_t bits = 0;
-      for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(sendQueue[at + b]) << (8 * b);
-      return static_cast<int>(static_cast<std::int32_t>(bits));
-    };
-    std::vector<std::vector<int>> frames;
-    int at = 0;
-    while (at + netHeaderSize <= sendQueueLength) {
-      const int frameKind = sendQueue[at];
-      const int length = int32At(at + 1);
-      at += netHeaderSize;
-      if (frameKind == kind) {
-        std::vector<int> fields;
-        for (int i = 0; i + 4 <= length; i += 4) fields.push_back(int32At(at + i));
-        frames.push_back(fields);
-      }
-      at += length;
-    }
-    return frames;
-  }
+  static std::vector<std::vector<int>> Queued(int kind) { return testSupport::QueuedFrames(kind); }
   using Frames = std::vector<std::vector<int>>;
 
   testSupport::ScopedWorkDir dir_;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/cheatStates.h"
 #include "common/controls.h"
 #include "common/match.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "game/pickups.h"
@@ -17,6 +20,7 @@ namespace {
 
 using playTest::LayFloor;
 using playTest::PlacePlayer;
+using Frames = std::vector<std::vector<int>>;
 
 constexpr int FLOOR_ROW = 20;
 constexpr int STAND_Y = 16 * FLOOR_ROW - 16;
@@ -329,6 +333,59 @@ TEST_F(PlayerActionsTest, AnUnboundJoystickButtonNeverActs) {
   joystickState.rgbButtons[6] = 0;
   joystickState.rgbButtons[BINDING_UNUSED] = 0;
   EXPECT_EQ(level.tileType[11][FLOOR_ROW], EMPTY);
+}
+
+// In a match each action that the other machines must see is queued with
+// the fields they read; alone, only the hatchet's throw is (and dropped by
+// the flush).
+TEST_F(PlayerActionsTest, InAMatchTheActionsAreQueuedForThePeers) {
+  level.tileType[10][8] = SOLID;
+  level.tileGraphic[10][8] = 1;
+  PlacePlayer(0, 160, STAND_Y);
+  UpdateLocal(1, {VK_RIGHT});
+  UpdateLocal(16);
+  UpdateLocal(1, {VK_LEFT});
+  UpdateLocal(16);
+  UpdateLocal(1, {'M'});
+  EXPECT_EQ(sendQueueLength, 0);
+
+  netInGame = 1;
+  netIsHost = 1;
+  LayFloor(FLOOR_ROW);
+  level.tileType[10][8] = SOLID;
+  level.tileGraphic[10][8] = 1;
+  PlacePlayer(0, 160, STAND_Y);
+  UpdateLocal(1, {VK_RIGHT});
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_MOVE_TARGET), (Frames{{176, -1, 160, STAND_Y, 0}}));
+  UpdateLocal(15);
+  UpdateLocal(1, {'M'});
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_HOLE_DUG), (Frames{{176, STAND_Y, FACING_RIGHT, 0}}));
+  UpdateLocal(25);
+  ResetSendQueue();
+
+  me().ropes = 1;
+  UpdateLocal(1, {VK_LEFT});  // back under the ceiling
+  UpdateLocal(16);
+  EXPECT_EQ(me().x, 160);
+  ResetSendQueue();
+  UpdateLocal(1, {VK_SPACE});
+  UpdateLocal(15);
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_ROPE_CAUGHT), (Frames{{160, STAND_Y, 144, 0}}));
+}
+
+TEST_F(PlayerActionsTest, AThrownHatchetIsReportedUnlessNoneCouldFly) {
+  PlacePlayer(0, 160, STAND_Y);
+  me().facing = FACING_LEFT;
+  me().hatchetHeld = 1;
+  UpdateLocal(1, {VK_SPACE});
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_HATCHET_THROWN), (Frames{{0, 142, STAND_Y, 0}}));
+
+  ResetSendQueue();
+  for (Hatchet& h : hatchets) h.active = 1;
+  me().hatchetHeld = 1;
+  UpdateLocal(1, {VK_SPACE});
+  EXPECT_EQ(me().hatchetHeld, 0);
+  EXPECT_EQ(testSupport::QueuedFrames(MSG_HATCHET_THROWN), Frames{});
 }
 
 }  // namespace
