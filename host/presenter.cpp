@@ -86,6 +86,7 @@ struct Presenter {
   Output out;
   std::vector<std::uint16_t> shown;  // the picture in the window
   bool redrawAll = true;
+  bool placed = false;  // the window was put in the middle of the desktop
   IDirectDrawSurface7* pendingFront = nullptr;
   double pendingAt = 0;
   // The pending picture's changes, taken while it was fresh in the cache;
@@ -522,6 +523,7 @@ void host::SetPresenterMode(int width, int height) {
   Presenter& p = P();
   p.modeW = width;
   p.modeH = height;
+  p.placed = false;
   p.shown.clear();
   p.redrawAll = true;
   auto* window = static_cast<SDL_Window*>(host::SdlWindow());
@@ -562,8 +564,18 @@ void host::PresenterWindowEvent(int sdlWindowEvent) {
       LayOut();
       Redraw();
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
+      // A window manager places a window as it maps it; a game window
+      // goes to the middle of the desktop when it is first shown, and stays
+      // where the player puts it after that.
+      if (!P().placed && !PresenterFullScreen() && P().out.window != nullptr) {
+        SDL_SetWindowPosition(P().out.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+      P().placed = true;
+      if (P().out.path == Path::Framebuffer) LayOut();
+      Redraw();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (P().out.path == Path::Framebuffer) LayOut();
