@@ -19,6 +19,7 @@
 namespace {
 
 using playTest::LayFloor;
+using playTest::PlaceEnemy;
 using playTest::PlacePlayer;
 using Frames = std::vector<std::vector<int>>;
 
@@ -386,6 +387,54 @@ TEST_F(PlayerActionsTest, AThrownHatchetIsReportedUnlessNoneCouldFly) {
   UpdateLocal(1, {VK_SPACE});
   EXPECT_EQ(me().hatchetHeld, 0);
   EXPECT_EQ(testSupport::QueuedFrames(MSG_HATCHET_THROWN), Frames{});
+}
+
+// An enemy standing in the cell a dig would open is killed with a dig
+// charge instead; with no charge left the cell is dug and the enemy stays.
+TEST_F(PlayerActionsTest, DiggingAtAnEnemyKillsItWhileAChargeIsLeft) {
+  struct Case {
+    const char* name;
+    int key, enemyX, charges, holeTicks;
+    bool killed;
+  };
+  const Case cases[] = {
+      {"right, with a charge", 'M', 176, 1, 0, true},
+      {"left, with a charge", 'N', 144, 1, 0, true},
+      {"right, without a charge", 'M', 176, 0, 0, false},
+      {"an enemy already in a hole", 'M', 176, 1, 5, false},
+  };
+  netInGame = 1;
+  netIsHost = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayFloor(FLOOR_ROW);
+    ResetSendQueue();
+    matchStats[0].enemyKills = 0;
+    PlacePlayer(0, 160, STAND_Y);
+    me().digCharges = c.charges;
+    me().digChargeMax = 1;
+    PlaceEnemy(3, c.enemyX, STAND_Y + 16);  // in the floor cell beside the player's
+    enemies[3].holeTicks = c.holeTicks;
+    UpdateLocal(1, {c.key});
+    const int column = c.enemyX / 16;
+    EXPECT_EQ(enemies[3].state, c.killed ? 2 : 1);
+    EXPECT_EQ(me().digCharges, c.killed ? 0 : c.charges);
+    EXPECT_EQ(me().digCountdown, 25);
+    EXPECT_EQ(level.tileType[column][FLOOR_ROW], c.killed ? SOLID : EMPTY);
+    const Frames kill = {{4, c.key == 'M' ? KILL_BY_PLAYER : KILL_BY_LEFT_DIG, 0}};
+    EXPECT_EQ(testSupport::QueuedFrames(MSG_KILL), c.killed ? kill : Frames{});
+    EXPECT_EQ(matchStats[0].enemyKills, c.killed ? 1 : 0);
+    enemies[3].state = 0;
+  }
+}
+
+TEST_F(PlayerActionsTest, AnEnemysHeadIsFootingToWalkAndDigFrom) {
+  PlaceEnemy(0, 160, STAND_Y);
+  PlacePlayer(0, 160, STAND_Y - 16);
+  UpdateLocal(10);
+  EXPECT_EQ(me().y, STAND_Y - 16);  // it does not fall
+  UpdateLocal(1, {VK_LEFT});
+  EXPECT_EQ(me().targetX, 144);
 }
 
 }  // namespace
