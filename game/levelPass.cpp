@@ -5,6 +5,7 @@
 #include "common/hooks.h"
 #include "common/match.h"
 #include "common/modes.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "game/carts.h"
@@ -57,11 +58,13 @@ void KillLocalPlayerInHole(ActorRecord& player, int digger) {
   if (!InMatch()) return;
   MatchStats& own = matchStats[localPlayerIndex];
   if (digger == localPlayerIndex) {
+    SendKillEvent(-localPlayerIndex, KILL_SELF, 0);
     ++own.ownHoleDeaths;
     ++own.selfKills;
     AddLogAnnouncement(messageLog, "Oh no!");
     statPopup.ShowStatPopup(STAT_ICON_SELF_KILLS, own.selfKills);
   } else {
+    SendKillEvent(-localPlayerIndex, KILL_BY_PLAYER, digger);
     ++own.deathsByPlayers;
     ++matchStats[digger].playerKills;
   }
@@ -80,7 +83,10 @@ void CloseHole(LevelRecord& record, int c, int r) {
     if (enemy.state != 1 || !Touches(Box(enemy.x, enemy.y, 16), cell16)) continue;
     enemy.holeTicks = 0;
     if (!IsMatchClient()) enemy.state = 2;
-    if (netIsHost) ++matchStats[digger].enemyKills;
+    if (netIsHost) {
+      ++matchStats[digger].enemyKills;
+      SendKillEvent(EnemySlotIndex(enemy) + 1, KILL_BY_PLAYER, digger);
+    }
     if (InMatch() && digger == localPlayerIndex) {
       statPopup.ShowStatPopup(STAT_ICON_ENEMY_KILLS, matchStats[localPlayerIndex].enemyKills);
     }
@@ -101,6 +107,7 @@ void ApplyKillTile(int c, int r) {
     if (enemy.state != 1 || !Touches(Box(enemy.x, enemy.y, 15), cell15)) continue;
     enemy.state = 2;
     EmitDust(enemy.x, enemy.y);
+    if (InMatch() && netIsHost == 1) SendKillEvent(EnemySlotIndex(enemy) + 1, KILL_BY_TILE, 0);
   }
 
   ActorRecord& player = players[localPlayerIndex];
@@ -108,6 +115,7 @@ void ApplyKillTile(int c, int r) {
     player.state = 0;
     EmitDust(player.x, player.y);
     if (InMatch()) {
+      SendKillEvent(-localPlayerIndex, KILL_SELF, 0);
       MatchStats& own = matchStats[localPlayerIndex];
       ++own.selfKills;
       AddLogAnnouncement(messageLog, "Oh no!");

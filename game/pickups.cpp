@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/match.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "game/fieldBox.h"
@@ -76,6 +77,7 @@ void GoldPiece::UpdateGoldPiece() {
       if (!InMatch() || netIsHost == 1) {
         state = 2;
         enemy.carriesGold = 1;
+        if (IsMatchHost()) SendGoldEvent(x, y, 0);
         PlaySoundEffect(SOUND_GOLD);
       }
       break;
@@ -90,6 +92,7 @@ void GoldPiece::UpdateGoldPiece() {
     if (IsMatchHost()) {
       matchStats[0].goldFound += 1;
       statPopup.ShowStatPopup(3, matchStats[0].goldFound);
+      SendGoldEvent(x, y, 3);
     }
     PlaySoundEffect(SOUND_GOLD);
   }
@@ -103,10 +106,13 @@ void GoldPiece::UpdateGoldPiece() {
 
   // The other players collect on the host only; an empty slot takes nothing.
   if (IsMatchHost()) {
+    // The gold codes of players 1, 2 and 3.
+    static constexpr int COLLECTED_BY[PLAYER_COUNT] = {3, 2, 4, 5};
     for (int p = 1; p < PLAYER_COUNT; ++p) {
       if (state == 1 && players[p].connected != 0 && Touches(Box15(players[p].x, players[p].y), box) &&
           players[p].goldLimitFlag != 1) {
         state = 0;
+        SendGoldEvent(x, y, COLLECTED_BY[p]);
         matchStats[p].goldFound += 1;
         PlaySoundEffect(SOUND_GOLD);
       }
@@ -194,6 +200,7 @@ void PowerupItem::UpdatePowerupItem() {
         default: break;
       }
       AddLogMessage(messageLog, text);
+      SendPowerupEvent(p, given, 0, 0);
       active = 0;
       respawnTicks = 1000;
       break;
@@ -252,6 +259,7 @@ void Hatchet::UpdateHatchet() {
       if (owner < 0 || owner >= PLAYER_COUNT) continue;
       matchStats[owner].enemyKills += 1;
       if (InMatch() && owner == localPlayerIndex) statPopup.ShowStatPopup(1, matchStats[owner].enemyKills);
+      if (InMatch()) SendKillEvent(EnemySlotIndex(enemy) + 1, KILL_BY_PLAYER, owner);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "common/match.h"
 #include "common/session.h"
 #include "game/actor.h"
+#include "game/actorMessages.h"
 #include "game/bombs.h"
 #include "game/carts.h"
 #include "game/particles.h"
@@ -215,6 +216,10 @@ void AddExtraEnemies() {
     if (enemy.state != 0) continue;
     enemy.state = 2;
     enemy.bomber = 1;
+    // A carried-gold word of 10 tells the clients that this enemy is a
+    // bomber.
+    enemy.carriesGold = 10;
+    SendEnemyState(enemy);
     enemy.carriesGold = 0;
     --bombers;
   }

@@ -126,7 +126,12 @@ void HillZone::UpdateHillZone() {
     const ActorRecord& self = players[localPlayerIndex];
     if (Touches(Box16(self.x, self.y), zone) && !AnyActiveEnemyIn(zone) &&
         !AnyOtherPlayerIn(zone, localPlayerIndex)) {
-      if (netIsHost == 1) owner = 1;
+      if (netIsHost == 1) {
+        SendHillState(HillIndex(*this), 10);
+        owner = 1;
+      } else {
+        SendHillState(HillIndex(*this), localPlayerIndex);
+      }
       progress = 0;
     }
   }
@@ -156,6 +161,7 @@ void HillZone::UpdateHillZone() {
     awayTicks = 0;
     progress = 0;
     owner = 0;
+    if (netInGame == 1) SendHillState(HillIndex(*this), 0);
   }
   const int awayWidth = static_cast<int>(static_cast<double>(awayTicks) / HILL_AWAY_LIMIT * 64);
   FillRectClipped(x, y + 58, x + awayWidth, y + 62, RED, backSurface);
@@ -244,6 +250,8 @@ void PlaceHill(const LevelRecord& record, int h) {
   hill.y = TILE_SIZE * row;
   hill.progress = 0;
   hill.awayTicks = 0;
+  // The move frees the hill on the other instances.
+  if (netInGame == 1) SendHillState(h, 0);
 }
 
 void FormatFlagTime(int ticks, char* text, int capacity) {
@@ -266,12 +274,18 @@ void FlagRecord::UpdateFlag(int skipDraw) {
         spawnColumnCount > 0) {
       x = TILE_SIZE * spawnColumns[RandomNumber() % spawnColumnCount];
       y = 0;
+      SendFlagState(0);
     }
     if (localValid) {
       const ActorRecord& self = players[localPlayerIndex];
-      if (self.state == 1 && Touches(Box16(self.x, self.y), Box16(x, y)) &&
-          (netInGame != 1 || netIsHost == 1)) {
-        carrier = 0;
+      if (self.state == 1 && Touches(Box16(self.x, self.y), Box16(x, y))) {
+        if (netInGame != 1 || netIsHost == 1) {
+          carrier = 0;
+          if (netInGame == 1) SendFlagState(10);
+        } else {
+          // A client asks the host, and carries the flag once it agrees.
+          SendFlagState(4 + localPlayerIndex);
+        }
       }
     }
   }
@@ -282,7 +296,10 @@ void FlagRecord::UpdateFlag(int skipDraw) {
     ++matchStats[carrier].flagTicks;
     const int ticks = matchStats[carrier].flagTicks;
     // Only the carrier's own instance drops the flag on its death.
-    if (carrier == localPlayerIndex && holder.state == 0) carrier = -1;
+    if (carrier == localPlayerIndex && holder.state == 0) {
+      carrier = -1;
+      SendFlagState(0);
+    }
     DrawCarriedTime(holder, ticks);
   }
 
@@ -308,6 +325,7 @@ void SetUpHillAndFlag(const LevelRecord& record) {
       if (netIsHost == 1 && localPlayerIndex == 0 && spawnColumnCount > 0) {
         matchFlag.x = TILE_SIZE * spawnColumns[RandomNumber() % spawnColumnCount];
         matchFlag.y = 0;
+        SendFlagState(0);
       }
     }
   }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/cheatStates.h"
 #include "common/match.h"
 #include "common/modes.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
@@ -271,6 +273,60 @@ TEST_F(LevelPassTest, AMatchClientLeavesTheEnemyKillToTheHost) {
   EXPECT_EQ(enemies[0].holeTicks, 0);
   EXPECT_EQ(matchStats[1].enemyKills, 0);
   EXPECT_EQ(level.tileType[2][3], SOLID);
+}
+
+// The frames the peers learn the deaths from: what each closing hole and
+// kill tile queues, on the host and on a client.
+TEST_F(LevelPassTest, DeathsInHolesAndOnKillTilesAreSentToThePeers) {
+  const auto queued = [] { return std::vector<BYTE>(sendQueue, sendQueue + sendQueueLength); };
+  const auto kill = [](std::int32_t victim, std::int32_t cause, std::int32_t killer) {
+    std::vector<BYTE> frame{MSG_KILL, 12, 0, 0, 0};
+    for (const std::int32_t v : {victim, cause, killer}) {
+      for (int i = 0; i < 4; ++i) frame.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    return frame;
+  };
+  netInGame = 1;
+  netIsHost = 1;
+  struct Case {
+    const char* name;
+    int host;       // 1: this instance hosts
+    int local;      // localPlayerIndex
+    int timer;      // the hole's timer, closing on this pass; 0: a kill tile
+    bool enemy;     // an enemy (slot 3) stands in the cell, else the local player
+    std::vector<BYTE> frame;
+  };
+  const Case cases[] = {
+      {"enemy in player 3's hole", 1, 0, 1002, true, kill(4, KILL_BY_PLAYER, 2)},
+      {"enemy on a kill tile", 1, 0, 0, true, kill(4, KILL_BY_TILE, 0)},
+      {"enemy on a client", 0, 2, 1002, true, {}},  // the host tells it
+      {"own hole", 0, 2, 1002, false, kill(-2, KILL_SELF, 0)},
+      {"player 1's hole", 0, 2, 1, false, kill(-2, KILL_BY_PLAYER, 0)},
+      {"kill tile", 0, 3, 0, false, kill(-3, KILL_SELF, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSendQueue();
+    ResetActors();
+    std::memset(&level, 0, sizeof(level));
+    netIsHost = c.host;
+    localPlayerIndex = c.local;
+    level.tileGraphic[4][5] = 1;
+    if (c.timer == 0) {
+      level.tileFlags[4][5] = TILE_FLAG_KILL;
+    } else {
+      level.holeTimer[4][5] = c.timer;
+    }
+    ActorRecord& actor = c.enemy ? static_cast<ActorRecord&>(enemies[3]) : players[c.local];
+    actor.state = 1;
+    actor.x = 64;
+    actor.y = 80;
+    Pass();
+    EXPECT_EQ(queued(), c.frame);
+  }
+  ResetSendQueue();
+  localPlayerIndex = 0;
+  netIsHost = 0;
 }
 
 TEST_F(LevelPassTest, SolidCellWithoutPictureEmptiesUnlessSomethingRestsOnIt) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/match.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
@@ -797,6 +798,47 @@ TEST_F(PickupTest, OnAClientAHatchetKillsNobody) {
   hatchets[0].UpdateHatchet();
   EXPECT_EQ(enemies[0].state, 1);
   EXPECT_EQ(hatchets[0].x, 302);
+}
+
+// What the host tells its clients of the pickups it decides: each event
+// queues its frame, in the order the updates met them.
+TEST_F(PickupTest, TheHostSendsTheGoldPowerupsAndHatchetKillsItDecides) {
+  const auto frame = [](BYTE kind, std::vector<std::int32_t> values) {
+    std::vector<BYTE> bytes{kind, static_cast<BYTE>(4 * values.size()), 0, 0, 0};
+    for (const std::int32_t v : values) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    return bytes;
+  };
+  Match(true);
+  ResetSendQueue();
+  for (int p = 1; p < PLAYER_COUNT; ++p) players[p].connected = 1;
+  // An enemy takes one piece, player index 0 and 2 collect one each.
+  goldPieces[0] = GoldPiece{.state = 1, .frame = 0, .tick = 0, .x = 32, .y = 64};
+  goldPieces[1] = GoldPiece{.state = 1, .frame = 0, .tick = 0, .x = 96, .y = 64};
+  goldPieces[2] = GoldPiece{.state = 1, .frame = 0, .tick = 0, .x = 160, .y = 64};
+  Place(enemies[0], 32, 64);
+  Place(players[0], 96, 64);
+  Place(players[2], 160, 64);
+  for (int i = 0; i < 3; ++i) goldPieces[i].UpdateGoldPiece();
+  // Player index 3 takes the power-up item of kind 1.
+  level.tileType[10][12] = SOLID;
+  powerupItem = PowerupItem{.active = 1, .kind = 1, .frame = 0, .tick = 0, .x = 160, .y = 176, .respawnTicks = 0};
+  Place(players[3], 160, 176);
+  powerupItem.UpdatePowerupItem();
+  // Player index 1's hatchet kills enemy 5.
+  hatchets[0] = Hatchet{.active = 1, .x = 300, .y = 160, .dirRight = 1, .frame = 0, .tick = 0, .owner = 1};
+  Place(enemies[5], 302, 160);
+  hatchets[0].UpdateHatchet();
+
+  std::vector<BYTE> want;
+  for (const auto& f : {frame(MSG_GOLD_EVENT, {0, 32, 64}), frame(MSG_GOLD_EVENT, {3, 96, 64}),
+                        frame(MSG_GOLD_EVENT, {4, 160, 64}), frame(MSG_POWERUP, {3, 2, 0, 0}),
+                        frame(MSG_KILL, {6, KILL_BY_PLAYER, 1})}) {
+    want.insert(want.end(), f.begin(), f.end());
+  }
+  EXPECT_EQ(std::vector<BYTE>(sendQueue, sendQueue + sendQueueLength), want);
+  ResetSendQueue();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/cheatStates.h"
 #include "common/match.h"
 #include "common/modes.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "frontend/cheats.h"
 #include "game/actor.h"
@@ -372,6 +373,7 @@ TEST_F(LevelLoadTest, ACompetitiveMatchOnTheHostAddsEnemiesAHillAndTheFlag) {
   playerSetups[1].extraEnemies = 10;  // more than the free slots
   playerSetups[2].hillCaptureLimit = 3;
   playerSetups[3].flagTimeLimit = 4500;
+  ResetSendQueue();
   Load(text);
   EXPECT_EQ(enemies[0].state, 1);
   EXPECT_EQ(enemies[1].state, 2);
@@ -387,6 +389,24 @@ TEST_F(LevelLoadTest, ACompetitiveMatchOnTheHostAddsEnemiesAHillAndTheFlag) {
   EXPECT_EQ(matchFlag.carrier, -1);
   EXPECT_EQ(matchFlag.x, 17 * 16);
   EXPECT_EQ(matchFlag.y, 0);
+  // The clients learn which of the waiting enemies are bombers (a carried-
+  // gold word of 10), where the hill is and where the flag lies.
+  std::vector<int> bomberStates;
+  int hillFrames = 0;
+  int flagFrames = 0;
+  for (int at = 0; at + 5 <= sendQueueLength;) {
+    const BYTE kind = sendQueue[at];
+    const int length = sendQueue[at + 1] | (sendQueue[at + 2] << 8);
+    const BYTE* payload = sendQueue + at + 5;
+    if (kind == MSG_ENEMY_STATE && GetInt32LE(payload + 20) == 10) bomberStates.push_back(GetInt32LE(payload + 16));
+    if (kind == MSG_HILL_STATE) ++hillFrames;
+    if (kind == MSG_FLAG_STATE && GetInt32LE(payload + 4) == 17 * 16) ++flagFrames;
+    at += 5 + length;
+  }
+  EXPECT_EQ(bomberStates, (std::vector<int>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(hillFrames, 1);
+  EXPECT_EQ(flagFrames, 1);
+  ResetSendQueue();
 
   // A cooperative match gets none of them.
   SetUp();

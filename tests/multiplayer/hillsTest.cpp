@@ -3,8 +3,10 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/match.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
 #include "host/ddraw.h"
@@ -530,6 +532,89 @@ TEST_F(HillsTest, TheFlagIsCutAtTheFieldEdges) {
     matchFlag.UpdateFlag(0);
     EXPECT_EQ(Back(c.screenX, 120), c.pixel) << c.x << " at " << c.screenX;
   }
+}
+
+// What the hill and the flag tell the other instances: each event queues
+// its frame with the position it has then.
+TEST_F(HillsTest, ClaimsReleasesMovesAndDropsAreSentToThePeers) {
+  using Frame = std::vector<BYTE>;
+  const auto frame = [](BYTE kind, std::vector<std::int32_t> values) {
+    Frame bytes{kind, static_cast<BYTE>(4 * values.size()), 0, 0, 0};
+    for (const std::int32_t v : values) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    return bytes;
+  };
+  const auto queued = [] { return Frame(sendQueue, sendQueue + sendQueueLength); };
+  const auto freshHill = [] {
+    hills[1] = HillZone{.active = 1, .owner = 0, .progress = 0, .awayTicks = 0, .x = 160, .y = 160};
+  };
+
+  // Claims: the host takes the hill, a client asks for it.
+  for (const int local : {0, 2}) {
+    ResetWorld();
+    ResetSendQueue();
+    netIsHost = local == 0 ? 1 : 0;
+    localPlayerIndex = local;
+    freshHill();
+    Place(players[local], 180, 180);
+    hills[1].UpdateHillZone();
+    EXPECT_EQ(queued(), frame(MSG_HILL_STATE, {1, local == 0 ? 10 : 2, 160, 160})) << local;
+  }
+
+  // The owner away for 750 ticks frees the hill everywhere.
+  ResetWorld();
+  ResetSendQueue();
+  hills[1] = HillZone{.active = 1, .owner = 3, .progress = 0, .awayTicks = 749, .x = 96, .y = 32};
+  hills[1].UpdateHillZone();
+  EXPECT_EQ(queued(), frame(MSG_HILL_STATE, {1, 0, 96, 32}));
+
+  // A move tells the new site.
+  ResetWorld();
+  ResetSendQueue();
+  SolidFloor(20, 23, 12);
+  PlaceHill(level, 0);
+  EXPECT_EQ(queued(), frame(MSG_HILL_STATE, {0, 0, hills[0].x, hills[0].y}));
+
+  // The flag: the host takes it, a client asks for it.
+  for (const int local : {0, 3}) {
+    ResetWorld();
+    ResetSendQueue();
+    netIsHost = local == 0 ? 1 : 0;
+    localPlayerIndex = local;
+    matchFlag.x = 100;
+    matchFlag.y = 100;
+    level.tileType[6][7] = SOLID;
+    Place(players[local], 108, 100);
+    matchFlag.UpdateFlag(0);
+    EXPECT_EQ(queued(), frame(MSG_FLAG_STATE, {local == 0 ? 10 : 7, 100, 100})) << local;
+  }
+
+  // The local carrier's death drops it where the carrier fell.
+  ResetWorld();
+  ResetSendQueue();
+  matchFlag.carrier = 0;
+  Place(players[0], 200, 150);
+  players[0].state = 0;
+  matchFlag.UpdateFlag(0);
+  EXPECT_EQ(queued(), frame(MSG_FLAG_STATE, {0, 200, 142}));
+
+  // The host moves it off a deadly cell, and places it for a match.
+  ResetWorld();
+  ResetSendQueue();
+  spawnColumns[0] = 7;
+  spawnColumnCount = 1;
+  level.tileType[10][29] = SOLID;
+  level.tileFlags[10][28] = TILE_FLAG_KILL;
+  matchFlag.x = 160;
+  matchFlag.y = 447;
+  matchFlag.UpdateFlag(0);
+  EXPECT_EQ(queued(), frame(MSG_FLAG_STATE, {0, 16 * 7, 0}));
+  ResetSendQueue();
+  playerSetups[2].flagTimeLimit = 4500;
+  SetUpHillAndFlag(level);
+  EXPECT_EQ(queued(), frame(MSG_FLAG_STATE, {0, 16 * 7, 0}));
+  ResetSendQueue();
 }
 
 }  // namespace
