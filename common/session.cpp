@@ -11,6 +11,8 @@ DWORD connectStartTime = 0;
 char playerNames[4][80] = {};
 int loggedIn = 0;
 int chatInputActive = 0;
+int settingsEditable = 0;
+int playerWaitsInLobby[4] = {};
 
 void ResetSession() {
   netIsHost = 0;
@@ -22,4 +24,6 @@ void ResetSession() {
   std::memset(playerNames, 0, sizeof(playerNames));
   loggedIn = 0;
   chatInputActive = 0;
+  settingsEditable = 0;
+  std::memset(playerWaitsInLobby, 0, sizeof(playerWaitsInLobby));
 }

@@ -24,6 +24,14 @@ extern char playerNames[4][80];
 // set (multiplayer/chat opens and closes it).
 extern int chatInputActive;
 
+// The lobby's settings may be edited (the host's Change Game Setup, or a
+// new match from the result box).
+extern int settingsEditable;
+
+// Per player slot: a client was accepted while no lobby was shown and waits
+// to be welcomed.
+extern int playerWaitsInLobby[4];
+
 // 1 while the web server has accepted the login name and password.
 extern int loggedIn;
 

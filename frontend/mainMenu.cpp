@@ -35,7 +35,6 @@ int menuTargetPage = MENU_TOP;
 int menuSlideState = MENU_SLIDE_NONE;
 int menuSlideOffset = 0;
 
-int settingsEditable = 0;
 
 namespace {
 

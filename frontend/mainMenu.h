@@ -44,9 +44,8 @@ extern int menuTargetPage;   // the page the running slide leads to
 extern int menuSlideState;   // MenuSlide
 extern int menuSlideOffset;  // 0..1000: how far right the buttons and panels are pushed
 
-// The lobby's settings may be edited. The lobby and connect flags it shares
-// with the transport are in common/session.
-extern int settingsEditable;
+// settingsEditable, whether the lobby's settings may be edited, and the
+// lobby and connect flags shared with the transport are in common/session.
 
 // The screen rectangle of button position 0-5, 200 x 24, 30 pixels apart.
 RECT MenuButtonRect(int position);

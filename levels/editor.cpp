@@ -2,8 +2,10 @@
 
 int editorTile = 0;
 int editorBrush = 0;
+EditorFilePanel editorFilePanel{};
 
 void ResetEditor() {
   editorTile = 0;
   editorBrush = 0;
+  editorFilePanel = EditorFilePanel{};
 }

@@ -2,7 +2,7 @@
 // the input and file-search headers cannot meet in one unit.
 #include <cstdio>
 
-#include "frontend/mainMenu.h"
+#include "common/session.h"
 #include "host/timer.h"
 #include "multiplayer/presets.h"
 #include "platform/display.h"

@@ -15,7 +15,6 @@
 #include "platform/display.h"
 #include "platform/text.h"
 
-int playerWaitsInLobby[4] = {};
 char hostName[80] = "";
 char hostAddressText[80] = "";
 

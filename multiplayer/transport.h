@@ -33,9 +33,8 @@ constexpr DWORD NET_MAX_PAYLOAD = NET_RECV_BUFFER_SIZE - netHeaderSize;
 // What a connection may still owe from sends it could not take at once.
 constexpr int NET_PENDING_SEND_SIZE = 20000;
 
-// Per player slot: a client was accepted while no lobby was shown and waits
-// to be welcomed.
-extern int playerWaitsInLobby[4];
+// playerWaitsInLobby, the clients accepted while no lobby was shown, is in
+// common/session.
 // This computer's host name and the dotted text of its address, filled when
 // hosting starts; the hosted-game registration sends them.
 extern char hostName[80];

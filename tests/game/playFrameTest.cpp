@@ -222,7 +222,7 @@ TEST_F(PlayFrameTest, NightLayerCutsAClippedLightWindowAroundTheLocalPlayer) {
   EXPECT_EQ(scratchSurface->Row(52)[0], 0);      // inside the window, x clipped at 0
   EXPECT_EQ(scratchSurface->Row(40)[0], 0x0001);  // above the window: dark
   EXPECT_EQ(scratchSurface->Row(96)[200], 0x0001);  // beside it: dark
-  EXPECT_EQ(frontSurface->Row(96)[200], 0x0001);    // laid over the field, shown
+  EXPECT_EQ(frontSurface->Row(96)[160 + 200], 0x0001);  // laid over the field, shown at x 160
 
   playMode = 2;  // no darkness while editing
   ClearSurface(scratchSurface, 0x1234);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/match.h"
+#include "common/session.h"
 #include "frontend/mainMenu.h"
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/presets.h"
