@@ -94,6 +94,25 @@ TEST_F(TextFitTest, EveryBoxedTextFitsInsideItsBox) {
        320, 235, {160, 200, 480, 280}},
       {"result button", "Retry Level!", Anchor::CENTRE, 430, 264, {380, 260, 478, 278}},
       {"result button", "New Match!", Anchor::CENTRE, 210, 264, {162, 260, 260, 278}},
+      // The play HUD: the notices on the field inside their frames, the
+      // stock texts inside the wells of the left panel's picture
+      // (borderLeft.bmp), the gold box's lines inside the 2-pixel
+      // outline drawn around it.
+      {"record banner", "You had a record time on the last level!", Anchor::CENTRE, 320, 423,
+       {168, 420, 472, 440}},
+      {"lobby notice", "New player awaits in lobby.", Anchor::CENTRE, 550, 454, {470, 452, 630, 467}},
+      {"bomb well", "99 Horizontal Bombs", Anchor::RIGHT, 144, 19, {35, 6, 153, 72}},
+      {"bomb well", "(press B to use)", Anchor::RIGHT, 144, 29, {35, 6, 153, 72}},
+      {"bomb well", "99 Vertical Bombs", Anchor::RIGHT, 144, 47, {35, 6, 153, 72}},
+      {"bomb well", "(press V to use)", Anchor::RIGHT, 144, 57, {35, 6, 153, 72}},
+      {"dig well", "Dig Enemy /", Anchor::LEFT, 18, 74, {5, 75, 95, 98}},
+      {"dig well", "Rope Info", Anchor::LEFT, 23, 84, {5, 75, 95, 98}},
+      {"gold box", "Time:   99:59:98", Anchor::CENTRE, 80, 218, {15, 213, 144, 271}},
+      {"gold box", "Record: 99:59:98", Anchor::CENTRE, 80, 228, {15, 213, 144, 271}},
+      {"gold box", "99 of 99 Gold Bars", Anchor::CENTRE, 80, 243, {15, 213, 144, 271}},
+      {"gold box", "All gold recovered!", Anchor::CENTRE, 80, 243, {15, 213, 144, 271}},
+      {"gold box", "Exit to the top!", Anchor::CENTRE, 80, 253, {15, 213, 144, 271}},
+      {"result button", "Rematch!", Anchor::CENTRE, 430, 264, {380, 260, 478, 278}},
       // Lobby.
       {"lobby button", "Waiting for Host to Launch", Anchor::CENTRE, 718, 415, {638, 410, 798, 430}},
       {"lobby button", "Waiting for Player 2...", Anchor::CENTRE, 718, 415, {638, 410, 798, 430}},

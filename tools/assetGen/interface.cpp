@@ -274,8 +274,8 @@ Canvas SlantTitles() {
 }
 
 // The play screen's left panel, 160 x 600, drawn opaque. Wells for the bomb
-// counts (y 5-73, around the texts at 19 to 57 and their descenders), dig
-// charges and ropes (75-98, around "Dig Enemy / Rope Info" at 74 and 84),
+// counts (y 5-72, around the texts at 19 to 57 and their descenders), dig
+// charges and ropes (74-98, around "Dig Enemy / Rope Info" at 74 and 84),
 // gas cans (99-119, the cans at 100-116), the gold box (around 15, 213 -
 // 144, 271), the message log (12, 298) and the status box button (0, 476 -
 // 160, 498), with the game's name at the foot.
@@ -287,8 +287,8 @@ Canvas BorderLeft(const Canvas& tiles, const Canvas& player, const Canvas& gold)
   c.Fill(156, 0, 4, 600, kSteelDark);  // the rail next to the field
   c.Fill(157, 0, 1, 600, kSteel);
   c.Fill(159, 0, 1, 600, kPanelDark);
-  Inset(c, 4, 5, 150, 69);
-  Inset(c, 4, 75, 150, 24);
+  Inset(c, 4, 5, 150, 68);
+  Inset(c, 4, 74, 150, 25);
   Inset(c, 4, 99, 150, 21);
   DrawText(c, 10, 106, "GAS", kSteel);
   // Emblem between the stock and the gold box: ore rock and a gold bar.
