@@ -14,6 +14,7 @@
 #include "game/messageLog.h"
 #include "host/keyboard.h"
 #include "host/random.h"
+#include "host/timer.h"
 #include "levels/level.h"
 #include "levels/levelLoad.h"
 #include "platform/display.h"
@@ -120,6 +121,7 @@ void RunOutOfLives(ActorRecord& local) {
   if (retry) {
     ResetMatchStats();
     level.LoadLevelFile();
+    matchStartTime = timeGetTime();
     SendGamePhase(PHASE_LOAD_LEVEL);
   } else if (newMatch) {
     StartNewMatch();
@@ -209,10 +211,12 @@ void TestLastPlayerStanding() {
 }
 
 // The same level again on every machine, each player with its starting
-// stock; in a cooperative match, as at Begin Game, the stock is empty.
+// stock; in a cooperative match, as at Begin Game, the stock is empty. The
+// time played of the new match counts from here.
 void StartRematch() {
   ResetMatchStats();
   level.LoadLevelFile();
+  matchStartTime = timeGetTime();
   if (LocalPlayerKnown()) {
     ActorRecord& local = players[localPlayerIndex];
     const PlayerSetupRecord& setup = playerSetups[localPlayerIndex];
@@ -294,7 +298,7 @@ void RunMatchEndTest() {
       if (!Cooperative() && loggedIn == 1) {
         // What is queued leaves before the upload blocks the frame.
         gameHooks.FlushNetQueue(FLUSH_ALL_CLIENTS);
-        gameHooks.UploadMatchStats();
+        UploadMatchStatsOnce();
       }
       MarkPlayersBarredFromGold();
       SendRoundResult(Cooperative() ? RESULT_COOPERATIVE_WON : RESULT_HOST_WON);
