@@ -39,13 +39,17 @@ namespace fieldTest {
 
 constexpr std::uint16_t kBackground = 0x0005;
 
-// A picture whose pixel (x, y) is `base` + x + 128 * (y / 16): the source
-// column and the 16-pixel row band can be read back from any drawn pixel.
-inline IDirectDrawSurface7* CodedImage(int width, int height, std::uint16_t base) {
-  IDirectDrawSurface7* image = CreateImageSurface(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image->Row(y)[x] = static_cast<std::uint16_t>(base + x + 128 * (y / 16));
+// Paints a picture so that its pixel (x, y) is `base` + x + 128 * (y / 16):
+// the source column and the 16-pixel row band can be read back from any
+// drawn pixel.
+inline IDirectDrawSurface7* PaintCoded(IDirectDrawSurface7* image, std::uint16_t base) {
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) image->Row(y)[x] = static_cast<std::uint16_t>(base + x + 128 * (y / 16));
   return image;
+}
+// A new picture painted so.
+inline IDirectDrawSurface7* CodedImage(int width, int height, std::uint16_t base) {
+  return PaintCoded(CreateImageSurface(width, height), base);
 }
 
 constexpr std::uint16_t kBombsBase = 0x1000;

@@ -22,10 +22,12 @@
 #include "game/playerActions.h"
 #include "host/ddraw.h"
 #include "host/random.h"
+#include "levels/editor.h"
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "tests/game/fieldFixture.h"
 #include "tests/game/playTestSupport.h"
 
 namespace {
@@ -93,13 +95,7 @@ TEST(TipTextTest, TheTablesHoldEveryTipWithinTheirWidth) {
   for (const auto& tip : EDITOR_TIPS) EXPECT_GT(std::strlen(tip), 10u);
 }
 
-// A picture whose pixels are `base` + x + 128 * (y / 16): any drawn pixel
-// tells its source.
-IDirectDrawSurface7* Coded(IDirectDrawSurface7* image, std::uint16_t base) {
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x) image->Row(y)[x] = static_cast<std::uint16_t>(base + x + 128 * (y / 16));
-  return image;
-}
+using fieldTest::PaintCoded;
 
 constexpr std::uint16_t kBombs = 0x2000;
 constexpr std::uint16_t kArrow = 0x2400;
@@ -119,13 +115,13 @@ class HudTest : public playTest::PlayFixture {
     ResetHud();
     ClearSurface(borderLeftImage, kLeftBorder);
     ClearSurface(borderTopImage, kBottomBorder);
-    Coded(bombsImage, kBombs);
-    Coded(bombArrowImage, kArrow);
-    Coded(gasCanImage, kGas);
-    Coded(digLightImage, kDigLight);
-    Coded(ropeImage, kRope);
-    Coded(hatchetImage, kHatchet);
-    Coded(messageLogSurface, kLog);
+    PaintCoded(bombsImage, kBombs);
+    PaintCoded(bombArrowImage, kArrow);
+    PaintCoded(gasCanImage, kGas);
+    PaintCoded(digLightImage, kDigLight);
+    PaintCoded(ropeImage, kRope);
+    PaintCoded(hatchetImage, kHatchet);
+    PaintCoded(messageLogSurface, kLog);
     messageLog.lineY = 100;  // no tips unless a test asks for them
     level.goldCount = 5;
     goldLeft = 3;
@@ -222,6 +218,24 @@ TEST_F(HudTest, TheStockAndGoldBoxShowOnlyWhilePlayingOrInTheIntro) {
   EXPECT_EQ(At(18, 17), kLeftBorder);
   EXPECT_EQ(At(14, 212), kLeftBorder);
   EXPECT_EQ(At(12, 298), kLog);  // the log shows in every mode
+}
+
+TEST_F(HudTest, TheEditorsFilePanelAndTheChatPanelTakeTheirPlaces) {
+  playMode = 2;
+  editorFilePanel.x = 300;  // dragged in the last frame
+  editorFilePanel.y = 10;
+  Frame();
+  EXPECT_EQ(editorFilePanel.x, 160);
+  EXPECT_EQ(editorFilePanel.y, 456);
+  EXPECT_EQ(At(188, 500), kBottomBorder);  // no chat outside a match
+
+  playMode = 1;
+  netInGame = 1;
+  Frame();
+  EXPECT_EQ(At(188, 500), kGreen);  // the chat panel's frame, in the strip's well
+  EXPECT_EQ(At(611, 500), kGreen);
+  EXPECT_EQ(At(611, 579), 0x96FF);  // the input box at its foot
+  EXPECT_EQ(At(187, 500), kBottomBorder);
 }
 
 TEST_F(HudTest, TheGoldBoxTurnsRedAndWarnsForSeventyFramesOfEvery211WhileGoldIsStolen) {
