@@ -61,11 +61,19 @@ int FromWireTarget(int v) { return v == NO_TARGET_ON_WIRE ? -1 : v; }
 
 const char* NameOf(int p) { return IsPlayerIndex(p) ? playerNames[p] : ""; }
 
-void Announce(const char* format, const char* name) {
+// A line naming a player; kill and power-up announcements start no higher
+// than the middle of the log.
+void LogWithName(const char* format, const char* name, bool announcement) {
   char text[160];
   std::snprintf(text, sizeof(text), format, name);
-  AddLogAnnouncement(messageLog, text);
+  if (announcement) {
+    AddLogAnnouncement(messageLog, text);
+  } else {
+    AddLogMessage(messageLog, text);
+  }
 }
+
+void Announce(const char* format, const char* name) { LogWithName(format, name, true); }
 
 // Kinds 2 and 17: targets and position of a player.
 bool TakePlayerMove(Payload in, int slot, bool markConnected) {
@@ -306,7 +314,7 @@ void TakeHillState(Payload in, int slot) {
   } else if (code >= 10 && code <= 13) {
     hill.owner = code - 9;
     hill.progress = 0;
-    Announce("%s has captured the hill.", NameOf(code - 10));
+    LogWithName("%s has captured the hill.", NameOf(code - 10), false);
   } else if (code >= 1 && code <= 3 && hill.owner == 0) {
     hill.owner = code + 1;
     SendHillState(h, code + 10);
@@ -330,7 +338,7 @@ void TakeFlagState(Payload in, int slot) {
     matchFlag.carrier = code - 4;
   } else if (code >= 10 && code <= 13) {
     matchFlag.carrier = code - 10;
-    Announce("%s has the flag!", NameOf(code - 10));
+    LogWithName("%s has the flag!", NameOf(code - 10), false);
   }
 }
 

@@ -289,9 +289,9 @@ void ReceiveMapLine(const BYTE* payload, DWORD length) {
 void ReceiveQuitNotice(int leaving, int slot) {
   // On the host the slot says who leaves: a client not yet welcomed still
   // names itself 0, which would be the host.
+  if (!IsPlayerIndex(leaving)) return;
   const int p = netIsHost == 1 ? slot : leaving;
   if (netIsHost == 1 && (p < 1 || p > 3)) return;
-  if (!IsPlayerIndex(p)) return;
   if (p == 0) {
     AddChatLine("SERVER has quit the session.");
     AddChatLine("---> You have been disconnected.");

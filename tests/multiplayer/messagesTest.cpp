@@ -355,8 +355,11 @@ TEST_F(MessagesTest, ClaimsOfAnOwnedHillOrACarriedFlagAreIgnored) {
   // On a client the host's word decides.
   ResetSendQueue();
   AsClient(1);
+  messageLog.lineY = 0;
   HandleInts(MSG_HILL_STATE, {1, 13, 32, 32});
   EXPECT_EQ(hills[1].owner, 4);
+  EXPECT_GT(messageLog.lineY, 0);
+  EXPECT_LT(messageLog.lineY, LOG_ANNOUNCE_MIN_Y);  // news, not a kill: no jump
   EXPECT_EQ(hills[1].active, 1);
   HandleInts(MSG_FLAG_STATE, {11, 32, 32});
   EXPECT_EQ(matchFlag.carrier, 1);

@@ -448,6 +448,13 @@ TEST_F(SessionWireTest, AQuitNoticeFreesTheSlotItCameOnAndTheLastOneSendsTheHost
   ASSERT_TRUE(a.AwaitFrames(1));
   EXPECT_EQ(a.frames[0], Text("/quit 2", 0));
 
+  // A notice naming no player at all is ignored.
+  a.Send(IntFrame(MSG_QUIT_NOTICE, {1, 4}));
+  PumpFor(20);
+  a.Service();
+  EXPECT_EQ(a.frames.size(), 1u);
+  EXPECT_EQ(players[1].connected, 1);
+
   // A client that was never told its slot names itself 0, the host: the
   // notice still means its own slot, never the host's session.
   a.Send(IntFrame(MSG_QUIT_NOTICE, {1, 0}));
