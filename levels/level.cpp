@@ -133,10 +133,10 @@ void LevelRecord::ReadLevelKeywords(std::istream& in) {
   }
 }
 
-void LevelRecord::WriteLevelFile() {
-  if (name[0] == '\0') return;
+int LevelRecord::WriteLevelFile() {
+  if (name[0] == '\0') return 0;
   char path[LEVEL_PATH_SIZE];
-  if (!JoinLevelPath(SAVE_DIRECTORY, name, path)) return;
+  if (!JoinLevelPath(SAVE_DIRECTORY, name, path)) return 0;
 
   std::string text;
   text.reserve(LEVEL_COLUMNS * LEVEL_ROWS * 8 + 512);
@@ -169,26 +169,36 @@ void LevelRecord::WriteLevelFile() {
   text += LINE_END;
   text += "END";
 
+  // A first save makes the directory; a plain file of that name refuses it.
+  std::error_code error;
+  std::filesystem::create_directory(SAVE_DIRECTORY, error);
+  if (!std::filesystem::is_directory(SAVE_DIRECTORY, error)) return 0;
+
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) return 0;
   out << text;
+  out.flush();
+  const bool written = out.good();
+  out.close();
+  return written && !out.fail() ? 1 : 0;
 }
 
-void LevelRecord::SaveLevelUnique(char* requested) {
+int LevelRecord::SaveLevelUnique(char* requested) {
   std::string candidate = BoundedText(requested, LEVEL_NAME_SIZE);
   if (levelHasFile == 0 && !candidate.empty()) {
     const std::string base = candidate;
     for (int n = 1;; ++n) {
       char path[LEVEL_PATH_SIZE];
-      if (!JoinLevelPath(SAVE_DIRECTORY, candidate.c_str(), path)) return;  // no name that fits
+      if (!JoinLevelPath(SAVE_DIRECTORY, candidate.c_str(), path)) return 0;  // no name that fits
       if (FileExists(path) == 0) break;
       // ESC ends the search; the candidate's file exists, so nothing is written.
-      if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) return;
+      if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) return 0;
       candidate = base + std::to_string(n);
     }
     CopyText(requested, LEVEL_NAME_SIZE, candidate.c_str());
   }
   if (requested != level.name) CopyText(level.name, sizeof(level.name), requested);
-  WriteLevelFile();
+  return WriteLevelFile();
 }
 
 void ResetLevel() {

@@ -85,13 +85,23 @@ struct LevelRecord {
   // record. The caller sets name, levelSource and, for a preview,
   // levelPreviewLoad first.
   void LoadLevelFile();
+  // The level browser's preview: reads the file of `name` (from the
+  // directory of levelSource) into this record alone: its grid unconverted,
+  // its world and night line, and maxPlayerIndex from the start markers of
+  // players 2-4. No table, player, help sign, playMode, spawn column or
+  // background of the game underneath is touched.
+  void LoadLevelPreview();
   // Writes the record, the live help signs, night and world to
-  // "myLevels/" + name + ".txt". Does nothing when name is empty.
-  void WriteLevelFile();
+  // "myLevels/" + name + ".txt", making "myLevels/" when it is missing.
+  // Returns 1 when the whole file was stored; 0 when nothing could be (an
+  // empty name, a path that does not fit, a directory that cannot be made,
+  // a refused open, a failed write or close).
+  int WriteLevelFile();
   // Picks a free file name from `name` (a writable 80-character buffer)
   // unless the level already has a file, stores it in `name` and in the live
-  // level's name, and writes the record.
-  void SaveLevelUnique(char* name);
+  // level's name, and writes the record. Returns WriteLevelFile's result, or
+  // 0 when no free name was found (nothing is written then).
+  int SaveLevelUnique(char* name);
 
   // The steps of a load that read the file, for the full load to call.
   // ReadLevelGrid reads the 40 x 30 cells; convertMarker, when given, runs

@@ -247,6 +247,25 @@ void LoadWorldBackground(int world) {
   SetImageSurfaceSource(backgroundImage, BackgroundFileForWorld(world), world == CLASSIC ? 1 : -1);
 }
 
+// A preview only notes which players have a start.
+void NotePlayerStart(LevelRecord& record, int column, int row) {
+  const int code = record.tileType[column][row];
+  if (code >= PLAYER_2 && code <= PLAYER_4) {
+    record.maxPlayerIndex = std::max(record.maxPlayerIndex, code - PLAYER_2 + 1);
+  }
+}
+
+// Opens the level file of `name` as a load reads it; a name that cannot be
+// a path reads as a file that cannot be opened.
+void OpenLevelFile(std::ifstream& in, const char* name) {
+  char path[LEVEL_PATH_SIZE];
+  if (BuildLevelLoadPath(name, path)) {
+    OpenTextForReading(in, path);
+  } else {
+    in.setstate(std::ios::failbit);
+  }
+}
+
 }  // namespace
 
 void ConvertLevelMarker(LevelRecord& record, int column, int row) {
@@ -354,13 +373,8 @@ void LevelRecord::LoadLevelFile() {
   }
   maxPlayerIndex = 0;
 
-  char path[LEVEL_PATH_SIZE];
   std::ifstream in;
-  if (BuildLevelLoadPath(name, path)) {
-    OpenTextForReading(in, path);
-  } else {
-    in.setstate(std::ios::failbit);  // read as a file that cannot be opened
-  }
+  OpenLevelFile(in, name);
   // Only a load for play turns markers into objects; the editor keeps them.
   ReadLevelGrid(in, playMode == 1 ? ConvertLevelMarker : nullptr);
   nextMap[0] = '\0';
@@ -385,6 +399,25 @@ void LevelRecord::LoadLevelFile() {
   }
   LoadWorldBackground(world);
   if (playMode == 1) playMode = 3;
+}
+
+void LevelRecord::LoadLevelPreview() {
+  for (int c = 0; c < LEVEL_COLUMNS; ++c) tileType[c][LEVEL_ROWS] = SOLID;
+  world = FOREST;
+  goldCount = 0;
+  nightOn = 0;
+  AppendLoadLog(*this);
+  maxPlayerIndex = 0;
+
+  std::ifstream in;
+  OpenLevelFile(in, name);
+  ReadLevelGrid(in, NotePlayerStart);
+  nextMap[0] = '\0';
+  // The keyword loop passes over the next map and the help signs, which
+  // belong to the live level.
+  levelPreviewLoad = 1;
+  ReadLevelKeywords(in);
+  levelPreviewLoad = 0;
 }
 
 void ResetLevelLoad() {

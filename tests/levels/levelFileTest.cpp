@@ -458,12 +458,45 @@ TEST_F(SaveLevelUniqueTest, ANumberedNameThatNoLongerFitsIsNotSaved) {
   EXPECT_EQ(std::string(level.name), longest);
 }
 
-TEST_F(SaveLevelUniqueTest, AMissingLevelDirectoryStoresNothingAndKeepsTheName) {
+TEST_F(SaveLevelUniqueTest, AMissingLevelDirectoryIsMadeByTheFirstSave) {
   fs::remove_all("myLevels");
   std::strcpy(level.name, "Cave");
-  level.SaveLevelUnique(level.name);
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 1);
   EXPECT_STREQ(level.name, "Cave");
-  EXPECT_FALSE(fs::exists("myLevels"));
+  EXPECT_EQ(ReadFile("myLevels/Cave.txt").substr(0, 4), "0 0 ");
+}
+
+TEST_F(SaveLevelUniqueTest, ASaveThatStoresNothingSaysSo) {
+  // "myLevels" is a plain file: there is no directory to write into.
+  fs::remove_all("myLevels");
+  WriteFile("myLevels", "not a directory");
+  std::strcpy(level.name, "Cave");
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 0);
+  EXPECT_EQ(ReadFile("myLevels"), "not a directory");
+  fs::remove("myLevels");
+
+  // A level file that cannot be opened for writing.
+  fs::create_directory("myLevels");
+  fs::create_directory("myLevels/Cave.txt");
+  levelHasFile = 1;
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 0);
+  EXPECT_TRUE(fs::is_directory("myLevels/Cave.txt"));
+
+  // No name, no free name that fits, ESC ending the search: nothing stored.
+  levelHasFile = 0;
+  level.name[0] = '\0';
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 0);
+  std::strcpy(level.name, std::string(66, 'q').c_str());
+  WriteFile("myLevels/" + std::string(66, 'q') + ".txt", "old");
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 0);
+  WriteFile("myLevels/Hill.txt", "old");
+  std::strcpy(level.name, "Hill");
+  host::SetKeyHeld(VK_ESCAPE, true);
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 0);
+  host::SetKeyHeld(VK_ESCAPE, false);
+
+  std::strcpy(level.name, "Free");
+  EXPECT_EQ(level.SaveLevelUnique(level.name), 1);
 }
 
 }  // namespace
