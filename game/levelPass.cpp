@@ -15,6 +15,7 @@
 #include "host/ddraw.h"
 #include "host/random.h"
 #include "host/window.h"
+#include "levels/editor.h"
 #include "levels/level.h"
 #include "platform/display.h"
 
@@ -133,7 +134,11 @@ void DrawHoleMask(int c, int r, int timer, DWORD flags) {
   BlitOrRestore(backSurface, strip, backgroundImage, strip, flags);
 }
 
-void DrawCell(const LevelRecord& record, int c, int r) {
+// One cell's tile. `ambient` lets the animated tiles give off their
+// sparkles, drips and embers, as the live field does; a picture of the
+// field drawn for elsewhere gives off nothing and leaves the animation
+// records as they are.
+void DrawCell(const LevelRecord& record, int c, int r, bool ambient) {
   const int picture = record.tileGraphic[c][r];
   const int timer = record.holeTimer[c][r];
   const int cellX = c * TILE_SIZE;
@@ -143,6 +148,13 @@ void DrawCell(const LevelRecord& record, int c, int r) {
     // tiles that exist are drawn.
     const int j = -1 - picture;
     if (j >= TILE_ANIMATIONS_USED) return;
+    if (!ambient) {
+      TileAnimation still = tileAnimations[j];
+      still.x = cellX;
+      still.y = cellY;
+      still.DrawTileAnimation();
+      return;
+    }
     TileAnimation& animation = tileAnimations[j];
     animation.x = cellX;
     animation.y = cellY;
@@ -218,7 +230,8 @@ void LevelRecord::UpdateAndDrawLevel() {
 
       if (tileFlags[c][r] == TILE_FLAG_KILL) ApplyKillTile(c, r);
 
-      DrawCell(*this, c, r);
+      DrawCell(*this, c, r, true);
+      if (playMode == 2) DrawEditorMarker(*this, c, r);
 
       if (tileType[c][r] == FINISH_LADDER && goldLeft == 0 && playMode == 1) {
         tileType[c][r] = LADDER;
@@ -251,6 +264,17 @@ void LevelRecord::UpdateAndDrawLevel() {
     }
   } else if (playerSetups[0].cooperative == 1 && maxPlayerIndex == 1) {
     gameHooks.SubmitRecordTime(name);
+  }
+}
+
+void DrawLevelPicture(const LevelRecord& record, IDirectDrawSurface7* background) {
+  RECT field{0, 0, FIELD_WIDTH, FIELD_HEIGHT};
+  BlitOrRestore(backSurface, field, background, field, DDBLT_WAIT);
+  for (int c = 0; c < LEVEL_COLUMNS; ++c) {
+    for (int r = 0; r < LEVEL_ROWS; ++r) {
+      DrawCell(record, c, r, false);
+      if (playMode == 2) DrawEditorMarker(record, c, r);
+    }
   }
 }
 

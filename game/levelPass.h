@@ -17,6 +17,15 @@ bool IsHoleClosingValue(int timer);
 // timer value (not 0).
 void HoleMaskColumns(int timer, int& left, int& right);
 
+struct LevelRecord;
+class IDirectDrawSurface7;
+
+// The picture of a level's field alone, for the level browser's preview:
+// `background` and the tiles of `record` (with the editor's markers while
+// editing) into backSurface at (0, 0)-(640, 480). No rule of the level runs
+// and nothing but backSurface changes.
+void DrawLevelPicture(const LevelRecord& record, IDirectDrawSurface7* background);
+
 // One call of the wipe: the captured old field in wipeCaptureSurface scrolls up
 // out of the field on the visible surface while the new screen in
 // backSurface rises from below. Returns 1 while it runs, 0 when done.

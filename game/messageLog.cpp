@@ -10,6 +10,7 @@
 #include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/window.h"
+#include "levels/editor.h"
 #include "levels/level.h"
 #include "platform/display.h"
 #include "platform/text.h"
@@ -116,9 +117,15 @@ void UpdateHelpSign(HelpSign& sign) {
   // The position comes from the level file: the box's far edges are kept
   // within range for any value.
   const RECT signBox{sign.x, sign.y, FarEdge(sign.x), FarEdge(sign.y)};
+  // In edit mode the editor's rule takes the place of the play banner: the
+  // text is typed under the cursor, then the sign is drawn.
+  if (playMode == 2) {
+    UpdateHelpSignEditor(sign);
+    BlitOrRestore(backSurface, signBox, signImage, RECT{0, 0, 16, 16}, DDBLT_WAIT | DDBLT_KEYSRC);
+    return;
+  }
   bool touched = false;
-  // In the intro the sign is only drawn; in edit mode the editor handles the
-  // sign's text before it is drawn.
+  // In the intro the sign is only drawn.
   if (playMode == 1 && localPlayerIndex >= 0 && localPlayerIndex < PLAYER_COUNT) {
     const ActorRecord& local = players[localPlayerIndex];
     const RECT playerBox{local.x, local.y, local.x + 16, local.y + 16};

@@ -45,6 +45,7 @@ IDirectDrawSurface7* signBannerSurface = nullptr;
 IDirectDrawSurface7* killTileImage = nullptr;
 IDirectDrawSurface7* scratchSurface = nullptr;
 IDirectDrawSurface7* wipeCaptureSurface = nullptr;
+IDirectDrawSurface7* previewBackgroundImage = nullptr;
 IDirectDrawSurface7* nightCircleImage = nullptr;
 IDirectDrawSurface7* iceBlockImage = nullptr;
 IDirectDrawSurface7* ropeImage = nullptr;
@@ -129,6 +130,7 @@ const ImageSurfaceEntry imageSurfaceStartTable[] = {
     {&slantTitlesImage, 560, 40, "slantTitles.bmp", -1},
     {&editorBackgroundImage, 640, 480, "editorbg.bmp", -1},
     {&wipeCaptureSurface, 640, 480, nullptr, -1},
+    {&previewBackgroundImage, 640, 480, nullptr, -1},
 };
 
 }  // namespace

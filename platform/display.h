@@ -66,6 +66,9 @@ extern IDirectDrawSurface7* editorBackgroundImage;
 // The old field kept for the wipe to the next level, apart from
 // scratchSurface, which the night layer clears in the same frame.
 extern IDirectDrawSurface7* wipeCaptureSurface;
+// The background of the level the browser previews, apart from
+// backgroundImage, which belongs to the level in memory.
+extern IDirectDrawSurface7* previewBackgroundImage;
 extern IDirectDrawSurface7* tileAnimSheets[7];
 extern IDirectDrawSurface7* fontAtlas;
 
