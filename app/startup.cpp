@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "frontend/controlSettings.h"
 #include "frontend/controlsPanel.h"
+#include "frontend/levelBrowser.h"
 #include "frontend/localFiles.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
@@ -164,6 +165,7 @@ void ResetGame() {
   ResetLevelLoad();
   ResetLevelList();
   ResetEditor();
+  ResetLevelBrowser();
   // The game core's tables and the frame's globals, then the tile
   // animations, which the game core's reset leaves.
   ResetGameState();

@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "frontend/cheatsShop.h"
+#include "frontend/levelBrowser.h"
 #include "frontend/mainMenu.h"
 #include "game/levelPass.h"
 #include "game/playFrame.h"
@@ -48,6 +49,7 @@ void RunScreen(ScreenId screen) {
       break;
     case SCREEN_MENU_LEVEL_BROWSER:
     case SCREEN_LEVEL_BROWSER:
+      RunLevelBrowser();
       break;
   }
 }

@@ -6,11 +6,14 @@
 #include "common/session.h"
 #include "frontend/controlSettings.h"
 #include "frontend/controlsPanel.h"
+#include "game/actor.h"
 #include "game/playFrame.h"
 #include "host/keyboard.h"
 #include "host/timer.h"
 #include "host/window.h"
+#include "levels/editor.h"
 #include "levels/level.h"
+#include "levels/levelList.h"
 #include "multiplayer/transport.h"
 #include "online/loginPanel.h"
 #include "online/updates.h"
@@ -101,11 +104,42 @@ int ActOnMenuButton(int button) {
       levelSource = savedLevelSource;
       return 1;
 
-    // Not wired yet: each waits for the screen it opens.
-    case MENU_BUTTON_CUSTOM_LEVEL:  // the level browser
-    case MENU_BUTTON_HOST_GAME:     // the lobby and the match presets
-    case MENU_BUTTON_NEW_LEVEL:     // the in-game editor
-    case MENU_BUTTON_EDIT_LEVEL:    // the level browser and the editor
+    case MENU_BUTTON_CUSTOM_LEVEL:
+      // The browser runs outside the menu and plays the level picked.
+      ListCustomLevels();
+      cursorX = 20;
+      cursorY = 20;
+      levelBrowserOpen = 1;
+      playMode = 1;
+      menuMode = 0;
+      return 1;
+    case MENU_BUTTON_NEW_LEVEL:
+      // An empty field that keeps the last level's name, world, next map
+      // and night flag.
+      levelHasFile = 0;
+      playMode = 2;
+      players[0].x = 160;
+      players[0].y = 160;
+      level.ResetLevelEntities();
+      editorFilePanel.visible = 1;
+      menuMode = 0;
+      return 1;
+    case MENU_BUTTON_EDIT_LEVEL:
+      // The browser loads the level picked for editing and says whether it
+      // is a custom level's own file; leaving it with ESC edits what is in
+      // memory, which has no file of its own.
+      levelHasFile = 0;
+      playMode = 2;
+      cursorX = 20;
+      cursorY = 20;
+      ListCustomLevels();
+      levelBrowserOpen = 1;
+      editorFilePanel.visible = 1;
+      menuMode = 0;
+      return 1;
+
+    // Not wired yet: it waits for the screen it opens.
+    case MENU_BUTTON_HOST_GAME:  // the lobby and the match presets
     default:
       return 0;
   }
