@@ -539,6 +539,8 @@ void host::SetPresenterMode(int width, int height) {
     while ((scale + 1) * width <= desktop.w * 9 / 10 && (scale + 1) * height <= desktop.h * 9 / 10) {
       ++scale;
     }
+    SDL_SetWindowKeyboardGrab(window, SDL_FALSE);
+    SDL_SetWindowMouseGrab(window, SDL_FALSE);
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowBordered(window, SDL_TRUE);
     SDL_SetWindowSize(window, width * scale, height * scale);
@@ -551,6 +553,11 @@ void host::SetPresenterMode(int width, int height) {
     SDL_SetWindowSize(window, desktop.w, desktop.h);
     SDL_ShowWindow(window);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The exclusive display owns the keyboard and the mouse: a window
+    // manager must not take ALT with a click (the editor's fill) or other
+    // key combinations for itself. SDL still lets ALT+TAB switch away.
+    SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    SDL_SetWindowMouseGrab(window, SDL_TRUE);
   }
   SDL_RaiseWindow(window);
   ChooseOutput();

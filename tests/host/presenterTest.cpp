@@ -145,6 +145,18 @@ TEST_F(PresenterTest, FullScreenFillsTheDesktopWithTheWholePicture) {
   EXPECT_TRUE(SameColour(WindowPixel(left + pictureW - 1, top + pictureH - 1), 0, 0, 255));
 }
 
+TEST_F(PresenterTest, FullScreenTakesTheKeyboardAndMouseFromTheDesktop) {
+  // So that ALT with a click reaches the game rather than a window manager.
+  auto* sdlWindow = static_cast<SDL_Window*>(host::SdlWindow());
+  const Uint32 grabs = SDL_WINDOW_KEYBOARD_GRABBED | SDL_WINDOW_MOUSE_GRABBED;
+  EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & grabs, grabs);
+
+  setenv("OREVAULT_WINDOWED", "1", 1);
+  host::SetPresenterMode(800, 600);
+  unsetenv("OREVAULT_WINDOWED");
+  EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & grabs, 0u);
+}
+
 // The window's picture, worked out pixel by pixel from the scale samples:
 // each 8-bit channel mixed as c1 * (256 - w) + c2 * w over 256, across first,
 // then down.
