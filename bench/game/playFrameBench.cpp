@@ -57,11 +57,20 @@ void BuildBusyLevel() {
   players[0].digCharges = 1;
 }
 
-// Enemies on the two lower floors walk between columns 6 and 36.
+// Enemies on the two lower floors walk between columns 6 and 36, turning
+// round when they arrive or bump into each other. They wait for a plan that
+// never comes, so their route follower leaves these targets alone.
 void KeepEnemiesWalking() {
-  for (EnemyRecord& enemy : enemies) {
+  static int heading[ENEMY_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1};
+  for (int i = 0; i < ENEMY_COUNT; ++i) {
+    EnemyRecord& enemy = enemies[i];
     if (enemy.state != 1) continue;
-    if (enemy.x == enemy.targetX) enemy.targetX = enemy.x <= 16 * 6 ? 16 * 36 : 16 * 6;
+    enemy.needsPlan = 1;
+    enemy.thinkDelay = 1000000;
+    if (enemy.x == enemy.targetX) {
+      heading[i] = -heading[i];
+      enemy.targetX = heading[i] > 0 ? 16 * 36 : 16 * 6;
+    }
     enemy.targetY = enemy.y;
   }
 }
@@ -74,8 +83,6 @@ void SeedTables() {
     enemy.y = 16 * (i % 2 == 0 ? 18 : 28);
     enemy.targetX = enemy.x;
     enemy.targetY = enemy.y;
-    enemy.needsPlan = 0;
-    enemy.thinkDelay = 1000000;
   }
   for (int i = 0; i < PARTICLE_COUNT; ++i) {
     // Still pixels in the open, alive for good: each frame updates and

@@ -90,9 +90,10 @@ TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
   EXPECT_EQ(player.y, 448);
   EXPECT_EQ(levelTimerFrames, 20);
 
-  // The first move starts play (the intro's rule).
-  playMode = 1;
-  levelTimerFrames = 0;
+  // The first move starts play and the level's clock.
+  Hold(VK_RIGHT, 1);
+  EXPECT_EQ(playMode, 1);
+  EXPECT_EQ(levelTimerFrames, 0);
 
   Hold(VK_RIGHT, 240);  // fifteen cells to the foot of the ladder
   EXPECT_EQ(player.x, 272);
@@ -116,7 +117,7 @@ TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
 // top row: the wipe starts and the second level waits in its intro.
 TEST_F(PlayFromMenuTest, TheFirstLevelIsCollectedAndLeftForTheSecond) {
   NewGame();
-  playMode = 1;  // the intro's first move
+  Hold(VK_RIGHT, 1);  // the first move ends the intro
   ActorRecord& player = players[0];
   WalkTo(528);   // the four bars on the ground
   WalkTo(272);   // back to the ladder
