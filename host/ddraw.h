@@ -149,14 +149,6 @@ namespace host {
 // Marks every live surface lost, as when the exclusive display is taken away.
 void LoseAllSurfaces();
 
-// Pacing: on by default, off when OREVAULT_NO_PACING is set (or by the test
-// support's SetPacing).
-bool PacingOn();
-
-// Forgets pending and waiting presents and the picture on show, turns the
-// test clock off and pacing back to its start-up setting.
-void ResetPresenter();
-
 // Shows the primary surface's picture now (drawing straight onto it).
 void PresentPrimary(IDirectDrawSurface7* primary);
 

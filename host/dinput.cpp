@@ -33,32 +33,10 @@ constexpr DWORD kJoystickGuidMask = 0x00FFFFFFu;
 // the drivers report them), then the rest.
 constexpr int kAxisSlots[8] = {0, 1, 5, 6, 7, 2, 3, 4};
 
-struct MouseFeed {
-  long dx = 0;
-  long dy = 0;
-  long wheel = 0;
-  BYTE buttons[4] = {0, 0, 0, 0};
-  // Pressed since the last reading: a click that is over before the game
-  // reads the mouse still reads pressed once.
-  bool pressedSinceRead[4] = {false, false, false, false};
-  bool lost = false;  // the acquired mouse was taken away
-  // Relative motion in picture pixels not yet whole.
-  double restX = 0;
-  double restY = 0;
-  // Where the pointer was last seen in the picture, when it moves absolutely.
-  int pointerX = 0;
-  int pointerY = 0;
-};
+using host::internal::InputState;
+using host::internal::MouseFeed;
 
-struct InputState {
-  MouseFeed mouse;
-  std::vector<IDirectInputDevice7A*> acquiredMice;
-};
-
-InputState& S() {
-  static InputState s;
-  return s;
-}
+InputState& S() { return host::internal::Input(); }
 
 void SetRelativeMouse(bool on) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || host::SdlWindow() == nullptr) return;
@@ -424,19 +402,6 @@ void host::InputHandleEvent(const void* sdlEvent) {
   }
 }
 
-void host::internal::MoveMouse(int dx, int dy, int wheel) {
-  if (S().acquiredMice.empty()) return;
-  MouseFeed& mouse = S().mouse;
-  mouse.dx += dx;
-  mouse.dy += dy;
-  mouse.wheel += wheel;
-}
-
-void host::internal::HoldMouseButton(int button, bool held) {
-  if (button < 0 || button > 3) return;
-  S().mouse.buttons[button] = held ? 0x80 : 0;
-}
-
 void host::LoseMouse() {
   MouseFeed& mouse = S().mouse;
   // Releases that happen in the background never arrive.
@@ -445,4 +410,7 @@ void host::LoseMouse() {
   if (!S().acquiredMice.empty()) mouse.lost = true;
 }
 
-void host::ResetMouse() { S().mouse = MouseFeed{}; }
+host::internal::InputState& host::internal::Input() {
+  static InputState s;
+  return s;
+}

@@ -192,7 +192,5 @@ void InputHandleEvent(const void* sdlEvent);
 
 // The mouse taken away, as when the game leaves the foreground.
 void LoseMouse();
-// Forgets movement, buttons and where the pointer was.
-void ResetMouse();
 
 }  // namespace host

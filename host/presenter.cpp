@@ -18,15 +18,7 @@ namespace {
 
 // ---- the clock -----------------------------------------------------------
 
-struct Clock {
-  bool manual = false;
-  double manualNow = 0;
-};
-
-Clock& C() {
-  static Clock c;
-  return c;
-}
+host::internal::ClockState& C() { return host::internal::Clock(); }
 
 double SteadyMs() {
   using Steady = std::chrono::steady_clock;
@@ -45,14 +37,7 @@ void WaitUntil(double ms) {
 
 // ---- the window output ---------------------------------------------------
 
-// A band of changed picture rows [top, bottom) whose changes all lie in the
-// columns [left, right).
-struct Change {
-  int top;
-  int bottom;
-  int left;
-  int right;
-};
+using Change = host::internal::PictureChange;
 using Changes = std::vector<Change>;
 
 enum class Path { None, Framebuffer, Renderer };
@@ -78,33 +63,13 @@ struct Output {
   SDL_Rect picture{0, 0, 0, 0};
 };
 
-struct Presenter {
-  bool pacing = std::getenv("OREVAULT_NO_PACING") == nullptr;
-  bool fullScreen = true;
-  int modeW = 0;
-  int modeH = 0;
-  Output out;
-  std::vector<std::uint16_t> shown;  // the picture in the window
-  bool redrawAll = true;
-  bool placed = false;  // the window was put in the middle of the desktop
-  IDirectDrawSurface7* pendingFront = nullptr;
-  double pendingAt = 0;
-  // The pending picture's changes, taken while it was fresh in the cache;
-  // taken again when the surface is drawn on before its retrace.
-  Changes pendingChanges;
-  bool pendingTaken = false;
-  IDirectDrawSurface7* dueFront = nullptr;  // a direct draw waiting for its retrace
-  double dueAt = 0;
-  // The retrace in which a direct draw was last shown: at most one such
-  // present per retrace, besides the flip's own.
-  double lastDirectPeriod = -1;
-  int presents = 0;
-  int windowPresents = 0;
-};
+using Presenter = host::internal::PresenterState;
 
-Presenter& P() {
-  static Presenter p;
-  return p;
+Presenter& P() { return host::internal::Presenter(); }
+
+Output& O() {
+  static Output o;
+  return o;
 }
 
 // Retraces come at whole multiples of RETRACE_MS; a time on the grid itself
@@ -148,7 +113,7 @@ SDL_Rect FitPicture(int windowW, int windowH, int w, int h) {
 }
 
 void DropOutput() {
-  Output& o = P().out;
+  Output& o = O();
   if (o.enlarged != nullptr) SDL_DestroyTexture(o.enlarged);
   if (o.texture != nullptr) SDL_DestroyTexture(o.texture);
   if (o.renderer != nullptr) SDL_DestroyRenderer(o.renderer);
@@ -180,7 +145,7 @@ bool RendererIsSoftware(SDL_Renderer* renderer) {
 // Lays the picture out in the window for the path in use.
 void LayOut() {
   Presenter& p = P();
-  Output& o = p.out;
+  Output& o = O();
   if (o.path == Path::None || p.modeW == 0) return;
   int w = 0;
   int h = 0;
@@ -225,7 +190,7 @@ void LayOut() {
 
 bool UseRenderer(SDL_Renderer* renderer) {
   Presenter& p = P();
-  Output& o = p.out;
+  Output& o = O();
   o.renderer = renderer;
   o.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                 p.modeW, p.modeH);
@@ -238,8 +203,7 @@ bool UseRenderer(SDL_Renderer* renderer) {
 }
 
 bool UseFramebuffer() {
-  Presenter& p = P();
-  Output& o = p.out;
+  Output& o = O();
   // The window's own framebuffer, not one drawn through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(o.window);
@@ -259,7 +223,7 @@ bool UseFramebuffer() {
 // Picks the cheapest way to the window: an SDL renderer on a real GPU, else
 // the window's framebuffer, else whatever renderer SDL offers.
 void ChooseOutput() {
-  Output& o = P().out;
+  Output& o = O();
   DropOutput();
   if (o.window == nullptr) return;
   SDL_Renderer* gpu = SDL_CreateRenderer(o.window, -1, SDL_RENDERER_ACCELERATED);
@@ -301,7 +265,7 @@ void MixRows(Uint32* to, const Uint32* a, const Uint32* b, int count, int weight
 // Window columns [left, right) of picture row `row` scaled across, into one
 // of the two row buffers; the other buffer keeps row `keep`.
 const Uint32* ScaledRow(int row, int keep, int left, int right) {
-  Output& o = P().out;
+  Output& o = O();
   for (int slot = 0; slot < 2; ++slot) {
     if (o.scaledRowOf[slot] == row) return o.scaledRows[slot].data();
   }
@@ -336,7 +300,7 @@ const Uint32* ScaledRow(int row, int keep, int left, int right) {
 // Draws window rows [top, bottom), columns [left, right) of the picture
 // (in picture-area coordinates) into the framebuffer.
 void DrawWindowArea(int top, int bottom, int left, int right) {
-  Output& o = P().out;
+  Output& o = O();
   auto* base = static_cast<Uint8*>(o.surface->pixels);
   o.scaledRowOf[0] = o.scaledRowOf[1] = -1;
   for (int y = top; y < bottom; ++y) {
@@ -369,7 +333,7 @@ std::pair<int, int> OutputSpan(const std::vector<host::ScaleSample>& samples, in
 // Puts the changed parts of the picture on show into the window.
 void PutChanges(const Changes& changes, bool all) {
   Presenter& p = P();
-  Output& o = p.out;
+  Output& o = O();
   if (o.path == Path::Framebuffer) {
     if (SDL_MUSTLOCK(o.surface) && SDL_LockSurface(o.surface) != 0) return;
     std::vector<SDL_Rect> rects;
@@ -414,7 +378,7 @@ void PutChanges(const Changes& changes, bool all) {
 Changes TakeChanges(IDirectDrawSurface7* front) {
   Presenter& p = P();
   Changes changes;
-  if (front == nullptr || p.out.path == Path::None) return changes;
+  if (front == nullptr || O().path == Path::None) return changes;
   if (front->width != p.modeW || front->height != p.modeH) return changes;
   const auto rowLength = static_cast<std::size_t>(p.modeW);
   if (p.shown.size() != front->pixels.size()) {
@@ -463,7 +427,7 @@ void Show(IDirectDrawSurface7* front) { ShowChanges(TakeChanges(front)); }
 // Redraws the picture on show whole, as after an expose.
 void Redraw() {
   Presenter& p = P();
-  if (p.out.path == Path::None || p.shown.empty()) return;
+  if (O().path == Path::None || p.shown.empty()) return;
   p.redrawAll = false;
   ++p.windowPresents;
   PutChanges({Change{0, p.modeH, 0, p.modeW}}, true);
@@ -527,7 +491,7 @@ void host::SetPresenterMode(int width, int height) {
   p.shown.clear();
   p.redrawAll = true;
   auto* window = static_cast<SDL_Window*>(host::SdlWindow());
-  p.out.window = window;
+  O().window = window;
   if (window == nullptr) {
     DropOutput();
     return;
@@ -575,17 +539,17 @@ void host::PresenterWindowEvent(int sdlWindowEvent) {
       // A window manager places a window as it maps it; a game window
       // goes to the middle of the desktop when it is first shown, and stays
       // where the player puts it after that.
-      if (!P().placed && !PresenterFullScreen() && P().out.window != nullptr) {
-        SDL_SetWindowPosition(P().out.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      if (!P().placed && !PresenterFullScreen() && O().window != nullptr) {
+        SDL_SetWindowPosition(O().window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       }
       P().placed = true;
-      if (P().out.path == Path::Framebuffer) LayOut();
+      if (O().path == Path::Framebuffer) LayOut();
       Redraw();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (P().out.path == Path::Framebuffer) LayOut();
+      if (O().path == Path::Framebuffer) LayOut();
       Redraw();
       break;
     default:
@@ -595,7 +559,7 @@ void host::PresenterWindowEvent(int sdlWindowEvent) {
 
 void host::WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
   const Presenter& p = P();
-  const SDL_Rect& r = p.out.picture;
+  const SDL_Rect& r = O().picture;
   if (r.w <= 0 || r.h <= 0) {
     *pictureX = windowX;
     *pictureY = windowY;
@@ -607,8 +571,8 @@ void host::WindowToPicture(int windowX, int windowY, int* pictureX, int* picture
 
 double host::PictureUnitsPerWindowPixel() {
   const Presenter& p = P();
-  if (p.out.picture.w <= 0 || p.modeW == 0) return 1.0;
-  return static_cast<double>(p.modeW) / p.out.picture.w;
+  if (O().picture.w <= 0 || p.modeW == 0) return 1.0;
+  return static_cast<double>(p.modeW) / O().picture.w;
 }
 
 void host::BuildScaleSamples(std::vector<ScaleSample>& samples, int source, int target) {
@@ -700,32 +664,16 @@ void host::ForgetSurface(IDirectDrawSurface7* surface) {
 
 void host::DetachPresenter() {
   DropOutput();
-  P().out.window = nullptr;
+  O().window = nullptr;
   P().shown.clear();
 }
 
-void host::internal::SetPacingOn(bool on) { P().pacing = on; }
-bool host::PacingOn() { return P().pacing; }
-int host::internal::PresentTotal() { return P().presents; }
-int host::internal::WindowPresentTotal() { return P().windowPresents; }
-
-void host::internal::SetManualClock(bool on, double startMs) {
-  C().manual = on;
-  C().manualNow = startMs;
+host::internal::PresenterState& host::internal::Presenter() {
+  static PresenterState p;
+  return p;
 }
 
-void host::internal::StepManualClock(double ms) { C().manualNow += ms; }
-
-void host::ResetPresenter() {
-  Presenter& p = P();
-  p.pendingFront = nullptr;
-  p.dueFront = nullptr;
-  p.pendingChanges.clear();
-  p.pendingTaken = false;
-  p.lastDirectPeriod = -1;
-  p.shown.clear();
-  p.redrawAll = true;
-  p.pacing = std::getenv("OREVAULT_NO_PACING") == nullptr;
-  C().manual = false;
-  C().manualNow = 0;
+host::internal::ClockState& host::internal::Clock() {
+  static ClockState c;
+  return c;
 }

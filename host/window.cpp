@@ -19,29 +19,11 @@
 #include "host/presenter.h"
 #include "host/winsock.h"
 
-struct HostWindow {
-  WNDPROC proc = nullptr;
-  SDL_Window* sdl = nullptr;
-};
-
 namespace {
 
-struct Windowing {
-  bool classRegistered = false;
-  WNDCLASSA windowClass{};
-  std::string className;
-  HostWindow window;
-  bool windowExists = false;
-  std::deque<MSG> queue;
-  bool quitPosted = false;
-  int quitCode = 0;
-  int cursorCount = 0;
-};
+using host::internal::Windowing;
 
-Windowing& W() {
-  static Windowing w;
-  return w;
-}
+Windowing& W() { return host::internal::WindowState(); }
 
 }  // namespace
 
@@ -253,14 +235,7 @@ std::vector<host::MessageBoxRecord>& host::internal::MessageBoxLog() {
   return boxes;
 }
 
-void host::ResetWindowing() {
-  Windowing& w = W();
-  host::DetachPresenter();
-  if (w.windowExists && w.window.sdl != nullptr) SDL_DestroyWindow(w.window.sdl);
-  w.window = HostWindow{};
-  w.windowExists = false;
-  w.classRegistered = false;
-  w.queue.clear();
-  w.quitPosted = false;
-  w.cursorCount = 0;
+host::internal::Windowing& host::internal::WindowState() {
+  static Windowing w;
+  return w;
 }

@@ -101,7 +101,4 @@ void PumpEvents();
 // without a display.
 void* SdlWindow();
 
-// Drops every queued message and forgets the registered class and window.
-void ResetWindowing();
-
 }  // namespace host

@@ -570,8 +570,6 @@ int host::internal::BoundPortOf(int port) {
   return it != S().actualPorts.end() ? it->second : port;
 }
 
-void host::ResetSockets() {
-  CloseAll();
-  S().startups = 0;
-  S().lastError = 0;
-}
+void host::internal::CloseAllSockets() { CloseAll(); }
+int& host::internal::SocketStartups() { return S().startups; }
+int& host::internal::SocketLastError() { return S().lastError; }

@@ -155,7 +155,4 @@ namespace host {
 // Called by host::PumpEvents; costs nothing while no socket is open.
 void PollSockets();
 
-// Closes every socket and forgets every start.
-void ResetSockets();
-
 }  // namespace host

@@ -14,7 +14,7 @@
 #include "host/testing/ddraw.h"
 #include "host/testing/dsound.h"
 #include "host/testing/window.h"
-#include "host/timer.h"
+#include "host/testing/timer.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/sound.h"

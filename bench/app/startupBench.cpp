@@ -15,6 +15,7 @@
 #include "host/dinput.h"
 #include "host/testing/ddraw.h"
 #include "host/testing/dinput.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/input.h"

@@ -9,6 +9,7 @@
 
 #include "host/ddraw.h"
 #include "host/testing/ddraw.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 
 namespace {

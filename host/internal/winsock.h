@@ -5,6 +5,12 @@ namespace host::internal {
 
 // Sockets open now.
 int CountOpenSockets();
+// Closes every open socket, as the last WSACleanup does.
+void CloseAllSockets();
+// The WSAStartup calls not yet cleaned up, and the error WSAGetLastError
+// reports.
+int& SocketStartups();
+int& SocketLastError();
 // While on, a bind to a non-zero port takes a free port of the system's
 // choosing instead, and a connect to the port asked for goes to it.
 void VirtualisePorts(bool on);

@@ -23,6 +23,10 @@ DisplayMode CurrentMode();
 // Pacing: on by default, off when OREVAULT_NO_PACING is set or by this call.
 void SetPacing(bool on);
 
+// Forgets pending and waiting presents and the picture on show, turns the
+// test clock off and pacing back to its start-up setting.
+void ResetPresenter();
+
 // How many pictures were handed to the screen (flips and draws onto the
 // visible surface), and how many of them actually redrew the window (those
 // that differed from the picture on show).

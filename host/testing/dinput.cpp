@@ -20,8 +20,21 @@ std::vector<TestJoystick>& TestJoysticks() {
 
 }  // namespace
 
-void host::AddMouseMotion(int dx, int dy, int wheel) { internal::MoveMouse(dx, dy, wheel); }
-void host::SetMouseButton(int button, bool held) { internal::HoldMouseButton(button, held); }
+void host::AddMouseMotion(int dx, int dy, int wheel) {
+  internal::InputState& input = internal::Input();
+  // Only an acquired mouse reports movement.
+  if (input.acquiredMice.empty()) return;
+  input.mouse.dx += dx;
+  input.mouse.dy += dy;
+  input.mouse.wheel += wheel;
+}
+
+void host::SetMouseButton(int button, bool held) {
+  if (button < 0 || button > 3) return;
+  internal::Input().mouse.buttons[button] = held ? 0x80 : 0;
+}
+
+void host::ResetMouse() { internal::Input().mouse = internal::MouseFeed{}; }
 
 int host::AttachTestJoystick(const char* name, int axes, int buttons, int hats) {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;

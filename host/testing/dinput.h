@@ -9,6 +9,8 @@ namespace host {
 // right, 2 middle, 3 the fourth.
 void AddMouseMotion(int dx, int dy, int wheel);
 void SetMouseButton(int button, bool held);
+// Forgets movement, buttons and where the pointer was.
+void ResetMouse();
 
 // Axis values are SDL's (-32768..32767), hats SDL's hat bits. Attach returns
 // the joystick's number for the setters, or -1.

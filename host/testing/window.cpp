@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "host/presenter.h"
+
 const std::vector<host::MessageBoxRecord>& host::MessageBoxesShown() {
   return internal::MessageBoxLog();
 }
@@ -12,4 +14,16 @@ void host::SimulateWindowClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
+}
+
+void host::ResetWindowing() {
+  internal::Windowing& w = internal::WindowState();
+  host::DetachPresenter();
+  if (w.windowExists && w.window.sdl != nullptr) SDL_DestroyWindow(w.window.sdl);
+  w.window = HostWindow{};
+  w.windowExists = false;
+  w.classRegistered = false;
+  w.queue.clear();
+  w.quitPosted = false;
+  w.cursorCount = 0;
 }

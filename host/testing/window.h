@@ -15,4 +15,7 @@ void ClearMessageBoxes();
 // Closes the desktop window as the user would.
 void SimulateWindowClose();
 
+// Drops every queued message and forgets the registered class and window.
+void ResetWindowing();
+
 }  // namespace host

@@ -5,3 +5,9 @@
 int host::OpenSocketCount() { return internal::CountOpenSockets(); }
 void host::SetPortVirtualisation(bool on) { internal::VirtualisePorts(on); }
 int host::ActualPort(int port) { return internal::BoundPortOf(port); }
+
+void host::ResetSockets() {
+  internal::CloseAllSockets();
+  internal::SocketStartups() = 0;
+  internal::SocketLastError() = 0;
+}

@@ -5,6 +5,8 @@ namespace host {
 
 // Sockets open.
 int OpenSocketCount();
+// Closes every socket and forgets every start.
+void ResetSockets();
 
 // While on, a bind to a non-zero port takes a free port of the system's
 // choosing instead, and a connect to the port asked for goes to it; so tests

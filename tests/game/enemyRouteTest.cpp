@@ -12,7 +12,7 @@
 #include "game/pickups.h"
 #include "host/keyboard.h"
 #include "host/testing/keyboard.h"
-#include "host/timer.h"
+#include "host/testing/timer.h"
 #include "levels/level.h"
 #include "tests/game/enemyTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "game/enemyThink.h"
 #include "game/pickups.h"
 #include "host/random.h"
-#include "host/timer.h"
+#include "host/testing/timer.h"
 #include "levels/level.h"
 #include "tests/game/enemyTestSupport.h"
 #include "tests/testSupport.h"

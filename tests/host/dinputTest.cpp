@@ -10,6 +10,7 @@
 #include "host/keyboard.h"
 #include "host/testing/dinput.h"
 #include "host/testing/keyboard.h"
+#include "host/testing/window.h"
 #include "host/window.h"
 
 namespace {

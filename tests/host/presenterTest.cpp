@@ -13,6 +13,7 @@
 #include "host/ddraw.h"
 #include "host/presenter.h"
 #include "host/testing/ddraw.h"
+#include "host/testing/window.h"
 #include "host/timer.h"
 #include "host/window.h"
 

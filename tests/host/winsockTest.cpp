@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/testing/window.h"
 #include "host/testing/winsock.h"
 #include "host/timer.h"
 #include "host/window.h"

@@ -7,6 +7,7 @@
 
 #include "common/modes.h"
 #include "game/actor.h"
+#include "host/testing/winsock.h"
 #include "multiplayer/transport.h"
 #include "tests/multiplayer/netTestSupport.h"
 
