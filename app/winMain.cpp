@@ -9,6 +9,7 @@
 #include "frontend/mainMenu.h"
 #include "game/levelPass.h"
 #include "game/playFrame.h"
+#include "game/playerActions.h"
 #include "host/keyboard.h"
 #include "levels/editorPalette.h"
 #include "multiplayer/transport.h"
@@ -27,10 +28,14 @@ ScreenId ChooseScreen() {
   return SCREEN_PLAY_FRAME;
 }
 
-namespace {
-
-// Runs the one screen routine of this pass.
 void RunScreen(ScreenId screen) {
+  // Play entered from another screen: the click that led here must not
+  // walk the player.
+  static ScreenId previous = SCREEN_MAIN_MENU;
+  if (screen == SCREEN_PLAY_FRAME && previous != SCREEN_PLAY_FRAME && previous != SCREEN_LEVEL_TRANSITION) {
+    HoldBackMouseWalk();
+  }
+  previous = screen;
   switch (screen) {
     case SCREEN_MAIN_MENU:
       RunMainMenu();
@@ -53,8 +58,6 @@ void RunScreen(ScreenId screen) {
       break;
   }
 }
-
-}  // namespace
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

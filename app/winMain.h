@@ -21,6 +21,9 @@ enum ScreenId {
 // The first row of the dispatch table whose condition holds.
 ScreenId ChooseScreen();
 
+// Runs the one screen routine of a pass.
+void RunScreen(ScreenId screen);
+
 // The game window's procedure: WM_CREATE and WM_PAINT do nothing (the
 // window is validated), WM_DESTROY and WM_QUIT post the quit message, the
 // socket events go to the transport (OnNetEvent), the rest to the default

@@ -44,8 +44,13 @@ bool SolidOrLadder(int column, int row) {
 bool FacingRight(const ActorRecord& p) { return p.facing == FACING_RIGHT || p.facing == FACING_BAR_RIGHT; }
 bool FacingLeft(const ActorRecord& p) { return p.facing == FACING_LEFT || p.facing == FACING_BAR_LEFT; }
 
-bool RightHeld() { return KeyHeld(VK_RIGHT) || mouseState.rgbButtons[1] != 0 || joystickState.lX > 0; }
-bool LeftHeld() { return KeyHeld(VK_LEFT) || mouseState.rgbButtons[0] != 0 || joystickState.lX < 0; }
+// Set while mouse buttons held into play from another screen are not yet
+// released.
+bool mouseWalkHeldBack = false;
+
+bool MouseWalks(int button) { return !mouseWalkHeldBack && mouseState.rgbButtons[button] != 0; }
+bool RightHeld() { return KeyHeld(VK_RIGHT) || MouseWalks(1) || joystickState.lX > 0; }
+bool LeftHeld() { return KeyHeld(VK_LEFT) || MouseWalks(0) || joystickState.lX < 0; }
 bool RopeKeyHeld() { return KeyHeld(VK_SPACE) || JoystickButtonPressed(controlSettings.useRope); }
 
 // What the player stands on for a walk: a solid or ladder cell under either
@@ -285,13 +290,17 @@ int LaunchHatchet(int x, int y, int dirRight, int owner) {
   return -1;
 }
 
+void HoldBackMouseWalk() { mouseWalkHeldBack = true; }
+
 void ResetPlayerActions() {
   ropeSwayOffset = 0;
   ropeSwayStep = 1;
   ropeSwayDelay = 0;
+  mouseWalkHeldBack = false;
 }
 
 void RunWalkCommands(ActorRecord& p) {
+  if (mouseState.rgbButtons[0] == 0 && mouseState.rgbButtons[1] == 0) mouseWalkHeldBack = false;
   if (RightHeld() && p.x < FIELD_MAX_X) TryWalk(p, 16, (p.x + 16) / 16);
   if (LeftHeld() && p.x > 0) TryWalk(p, -16, (p.x - 1) / 16);
 }

@@ -18,7 +18,12 @@ extern int ropeSwayDelay;
 // With every slot in flight nothing changes and the result is -1.
 int LaunchHatchet(int x, int y, int dirRight, int owner);
 
-// The rope's sway back to its start.
+// The click that leaves a menu for play is still held in play's first
+// frames, where the mouse buttons walk. Buttons held when this is called do
+// not walk until both have been released.
+void HoldBackMouseWalk();
+
+// The rope's sway and the mouse's hold-back back to their start.
 void ResetPlayerActions();
 
 // Steps of ActorRecord::UpdateActor for the local player's record, in the

@@ -30,17 +30,8 @@ class PlayFromMenuTest : public testSupport::StartupFixture {
     ResetMainMenu();
     StartupFixture::TearDown();
   }
-  // One pass's screen, as the frame loop picks it; only the two screens
-  // this test goes through.
-  void Pass() {
-    const ScreenId screen = ChooseScreen();
-    ASSERT_TRUE(screen == SCREEN_MAIN_MENU || screen == SCREEN_PLAY_FRAME) << screen;
-    if (screen == SCREEN_MAIN_MENU) {
-      RunMainMenu();
-    } else {
-      RunPlayFrame();
-    }
-  }
+  // One pass's screen, as the frame loop picks and runs it.
+  void Pass() { RunScreen(ChooseScreen()); }
   void Hold(int key, int frames) {
     host::SetKeyHeld(key, true);
     for (int i = 0; i < frames; ++i) Pass();
@@ -69,8 +60,10 @@ class PlayFromMenuTest : public testSupport::StartupFixture {
     menuPage = MENU_SINGLE_PLAYER;
     cursorX = 310;
     cursorY = 230;  // New Game
+    // The click is held for a few frames, as a hand holds it: it leaves
+    // the menu, and in play it does not walk.
     host::SetMouseButton(0, true);
-    Pass();
+    for (int i = 0; i < 6; ++i) Pass();
     host::SetMouseButton(0, false);
     PollMouse();
   }
@@ -82,12 +75,14 @@ TEST_F(PlayFromMenuTest, NewGameLeadsThroughTheIntroToTheFirstDig) {
   ASSERT_EQ(menuMode, 0);
   ASSERT_STREQ(level.name, "Level 01");
 
-  // The intro: the player is drawn where the level puts it and waits.
+  // The intro: the player is marked where the level puts it and waits.
   ActorRecord& player = players[0];
-  for (int i = 0; i < 20; ++i) Pass();
+  for (int i = 0; i < 15; ++i) Pass();
   EXPECT_EQ(playMode, 3);
   EXPECT_EQ(player.x, 32);
+  EXPECT_EQ(player.targetX, 32);
   EXPECT_EQ(player.y, 448);
+  EXPECT_EQ(player.highlight, 1);
   EXPECT_EQ(levelTimerFrames, 20);
 
   // The first move starts play and the level's clock.
