@@ -45,6 +45,7 @@ constexpr COLORREF YELLOW = RGB(255, 255, 0);
 constexpr int BANNER_WIDTH = 384;
 constexpr int BANNER_HEIGHT = 16;
 constexpr RECT SIGN_EDIT_BANNER{168, 60, 472, 76};
+constexpr RECT SIGN_EDIT_SOURCE{40, 0, 344, 16};
 
 constexpr DWORD PAINT_WAIT_MS = 250;
 constexpr DWORD SAVE_WAIT_MS = 250;
@@ -285,7 +286,9 @@ void UpdateHelpSignEditor(HelpSign& sign) {
   TypeInto(sign.text, SIGN_TEXT_MAX_CHARS, SIGN_TEXT_MAX_PIXELS, true);
 
   DrawGdiTextCentred(shown, BANNER_WIDTH / 2, 2, WHITE, signBannerSurface);
-  BlitOrRestore(backSurface, &SIGN_EDIT_BANNER, signBannerSurface, nullptr, DDBLT_WAIT);
+  // The middle of the banner, pixel for pixel: it holds any text the limit
+  // lets through, which squeezing the whole banner in would tear apart.
+  BlitOrRestore(backSurface, &SIGN_EDIT_BANNER, signBannerSurface, &SIGN_EDIT_SOURCE, DDBLT_WAIT);
 }
 
 void DrawEditorMarker(const LevelRecord& record, int column, int row) {

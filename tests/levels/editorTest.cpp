@@ -448,20 +448,29 @@ TEST_F(EditorTest, InEditModeTheSignEditBannerReplacesThePlayBanner) {
 
   PointAtCell(10, 10);
   UpdateHelpSign(helpSigns[0]);
-  // The edit banner: the 384-pixel banner squeezed into (168, 60)-(472, 76),
-  // its green frame along the edges and the text with its "_" in white.
+  // The edit banner at (168, 60)-(472, 76): the middle 304 columns of the
+  // banner pixel for pixel, its green frame lines along the top and bottom
+  // and the text with its "_" in white.
+  const Pixels shown = testSupport::CutPixels(backSurface, RECT{168, 60, 472, 76});
+  EXPECT_EQ(shown, testSupport::CutPixels(signBannerSurface, RECT{40, 0, 344, 16}));
   EXPECT_EQ(backSurface->Row(65)[167], 0x0005);
-  EXPECT_EQ(backSurface->Row(65)[168], 0x1FE0);
-  EXPECT_EQ(backSurface->Row(65)[170], 0);
   EXPECT_EQ(backSurface->Row(65)[472], 0x0005);
   EXPECT_EQ(backSurface->Row(60)[200], 0x1FE0);
   EXPECT_EQ(backSurface->Row(75)[200], 0x1FE0);
   EXPECT_EQ(backSurface->Row(59)[300], 0x0005);
   EXPECT_EQ(backSurface->Row(76)[300], 0x0005);
+  EXPECT_EQ(signBannerSurface->Row(8)[0], 0x1FE0);
+  EXPECT_EQ(signBannerSurface->Row(8)[383], 0x1FE0);
+  // The text as a centred GDI text "Hello_" on the banner.
+  IDirectDrawSurface7* expected = CreateImageSurface(384, 16);
+  ClearSurface(expected, 0);
+  DrawRectOutline(1, 1, 383, 15, 1, 0x1FE0, expected);
+  DrawGdiTextCentred("Hello_", 192, 2, RGB(255, 255, 255), expected);
+  EXPECT_EQ(testSupport::CutPixels(signBannerSurface, RECT{0, 0, 384, 16}),
+            testSupport::CutPixels(expected, RECT{0, 0, 384, 16}));
+  expected->Release();
   int white = 0;
-  for (int y = 60; y < 76; ++y) {
-    for (int x = 168; x < 472; ++x) white += backSurface->Row(y)[x] == 0xFFFF ? 1 : 0;
-  }
+  for (std::uint16_t p : shown) white += p == 0xFFFF ? 1 : 0;
   EXPECT_GT(white, 20);
   EXPECT_EQ(helpSignShown, 0);
 }
