@@ -165,6 +165,10 @@ int RunRows() {
     DrawRectOutline(hit.left, hit.top, hit.right, hit.bottom, 1, WHITE, backSurface);
     if (std::strncmp(entry.name, previewedLevelName, sizeof(previewedLevelName)) != 0) {
       MakeLevelPreview(entry);
+    } else {
+      // The level shown already: its file is not read again, but its status
+      // follows the list, which a completion since the preview has changed.
+      SetPreviewTexts(entry);
     }
     if (LeftButton()) {
       ChooseLevel(entry);
@@ -231,7 +235,7 @@ RECT BrowserRowRect(int r) { return RECT{145, 125 + 15 * r, 399, 139 + 15 * r}; 
 RECT PreviousPageRect() { return PageButtonRect("Previous Page", 160); }
 RECT NextPageRect() { return PageButtonRect("Next Page", 640); }
 
-void MakeLevelPreview(LevelListEntry& entry) {
+void SetPreviewTexts(const LevelListEntry& entry) {
   previewStatusText[0] = '\0';
   previewRecordText[0] = '\0';
   if (entry.recordTime == 0) {
@@ -243,6 +247,10 @@ void MakeLevelPreview(LevelListEntry& entry) {
     FormatTicksAsTime(time, static_cast<std::uint32_t>(entry.recordTime));
     CopyText(previewRecordText, sizeof(previewRecordText), time);
   }
+}
+
+void MakeLevelPreview(LevelListEntry& entry) {
+  SetPreviewTexts(entry);
 
   BlitOrRestore(scratchSurface, FIELD, backSurface, SAVED_REGION, DDBLT_WAIT);
   CopyText(previewedLevelName, sizeof(previewedLevelName), entry.name);

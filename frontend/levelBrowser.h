@@ -31,6 +31,9 @@ RECT BrowserRowRect(int r);
 RECT PreviousPageRect();
 RECT NextPageRect();
 
+// The status and record texts of `entry`: "Complete!" and its time, or
+// "Not completed" and "n/a".
+void SetPreviewTexts(const LevelListEntry& entry);
 // Makes the preview of `entry` (a level of the current levelSource): the
 // texts, the picture in levelPreviewSurfaces[0] and the entry's players.
 // The back buffer shows afterwards what it showed before.

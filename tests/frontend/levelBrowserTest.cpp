@@ -231,6 +231,16 @@ TEST_F(LevelBrowserTest, ThePreviewTellsStatusRecordTimeAndPlayers) {
   levelBrowserOpen = 1;
   Frame(600, 300);
   EXPECT_STREQ(previewPlayersText, "THREE");
+  EXPECT_STREQ(previewStatusText, "Complete!");
+
+  // The level shown last, completed since: hovered again, it shows its
+  // record without being read again.
+  levelList[1].recordTime = 671;
+  HoverRow(1);
+  FormatTicksAsTime(time, 671);
+  EXPECT_STREQ(previewStatusText, "Complete!");
+  EXPECT_STREQ(previewRecordText, time);
+  EXPECT_EQ(TempLoads("Crowd"), 2);
 }
 
 TEST_F(LevelBrowserTest, ThePreviewIsTheFieldShrunkFourTimesByNearestSampling) {
