@@ -10,6 +10,7 @@
 
 #include "common/modes.h"
 #include "game/messageLog.h"
+#include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/ddraw.h"
 #include "host/keyboard.h"
@@ -548,6 +549,36 @@ TEST_F(EditorTest, TabShowsTheCellGrid) {
   EXPECT_EQ(backSurface->Row(100)[16 * 5 + 8], 0x0003);
   level.UpdateAndDrawLevel();
   EXPECT_EQ(backSurface->Row(100)[16 * 5], 0x0003);
+}
+
+TEST_F(EditorTest, AnEditingFramePaintsRunsThePanelAndTogglesItWithEsc) {
+  fs::create_directory("myLevels");
+  editorFilePanel.visible = 1;
+  editorBrush = GOLD;
+  std::strcpy(level.name, "Framed");
+  PointAtCell(7, 7);
+  mouseState = DIMOUSESTATE{};
+  mouseState.rgbButtons[0] = 0x80;
+  RunPlayFrame();
+  EXPECT_EQ(level.tileType[7][7], GOLD);
+  EXPECT_EQ(goldPieces[0].state, 0);  // a marker, not a gold bar
+
+  // The HUD puts the panel at (160, 456); its Save takes the click.
+  cursorX = 160 + 50;
+  cursorY = 456 + 80;
+  mouseState.rgbButtons[0] = 0x80;
+  RunPlayFrame();
+  EXPECT_EQ(editorFilePanel.x, 160);
+  EXPECT_EQ(levelHasFile, 1);
+  EXPECT_NE(ReadFile("myLevels/Framed.txt").find("0 4 "), std::string::npos);
+  EXPECT_EQ(mouseState.rgbButtons[0], 0);
+
+  mouseState = DIMOUSESTATE{};
+  host::SetKeyHeld(VK_ESCAPE, true);
+  RunPlayFrame();
+  host::SetKeyHeld(VK_ESCAPE, false);
+  EXPECT_EQ(editorFilePanel.visible, 0);
+  EXPECT_EQ(menuMode, 0);
 }
 
 // The file panel at its place in an editing frame.

@@ -467,6 +467,31 @@ TEST_F(LevelLoadTest, AnEditorLoadKeepsEveryMarker) {
   EXPECT_EQ(ActiveEnemies() + ActiveTeleports() + CountState(goldPieces), 0);
 }
 
+TEST_F(LevelLoadTest, EveryLoadCountsThePlayerStartsAfresh) {
+  LevelText four;
+  four.code[5][5] = PLAYER_4;
+  LevelText none;
+  auto preview = std::make_unique<LevelRecord>();
+  std::memset(preview.get(), 0, sizeof(LevelRecord));
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE("playMode " + std::to_string(mode));
+    playMode = mode;
+    Load(four);
+    EXPECT_EQ(level.maxPlayerIndex, mode == 1 ? 3 : 0);  // an editor load converts nothing
+    Load(none);
+    EXPECT_EQ(level.maxPlayerIndex, 0);
+
+    // The browser's own read counts the markers in any mode.
+    four.Write("Test");
+    std::strcpy(preview->name, "Test");
+    preview->LoadLevelPreview();
+    EXPECT_EQ(preview->maxPlayerIndex, 3);
+    none.Write("Test");
+    preview->LoadLevelPreview();
+    EXPECT_EQ(preview->maxPlayerIndex, 0);
+  }
+}
+
 TEST_F(LevelLoadTest, APreviewLoadResetsAndFillsTheLiveTables) {
   goldPieces[50].state = 1;
   carts[3].state = 1;
