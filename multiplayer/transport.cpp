@@ -211,6 +211,10 @@ int StartHost() {
   WSAAsyncSelect(mainSocket, mainWindow, WM_NET_EVENT, LISTEN_EVENTS);
   if (netIsHost != 1) return 0;
   SetStreamOptions(mainSocket);
+  // Hosting again right after a match: the port's last connections may
+  // still wait out their close.
+  const int reuse = 1;
+  setsockopt(mainSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof(reuse));
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -474,6 +478,9 @@ void CloseNetSession() {
     connectionLost[connection] = 0;
   }
   netInGame = 0;
+  // A client's slot number was its session's: the next session learns its
+  // own, and a game hosted next is player 1.
+  if (netIsHost != 1) localPlayerIndex = 0;
   CloseReceivedMapFile();
   if (winsockStarted != 0) WSACleanup();
   winsockStarted = 0;

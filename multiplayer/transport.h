@@ -115,7 +115,8 @@ int ReceiveNetMessages(int doReceive, int slot);
 
 // Closes the session's sockets: the main socket and every client
 // connection (a client waiting for its welcome no longer waits); netInGame
-// = 0; the received map file is closed; WinSock is ended. Connected flags,
+// = 0; a client's localPlayerIndex = 0; the received map file is closed;
+// WinSock is ended. Connected flags,
 // netIsHost, the send queue and the receive buffers are left as they are.
 void CloseNetSession();
 
