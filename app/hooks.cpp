@@ -10,6 +10,7 @@
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/presets.h"
 #include "multiplayer/transport.h"
+#include "online/webServices.h"
 
 void InstallGameHooks() {
   gameHooks.LoadControlSettings = LoadControlSettings;
@@ -34,4 +35,8 @@ void InstallGameHooks() {
   };
   gameHooks.RunChatPanel = RunChatPanel;
   gameHooks.DrawMatchScoreboard = DrawMatchScoreboard;
+  gameHooks.UploadMatchStats = [] {
+    UploadMatchStats();
+    return 0;
+  };
 }

@@ -1,9 +1,15 @@
 #include "online/webServices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "common/match.h"
+#include "common/session.h"
+#include "game/actor.h"
+#include "host/timer.h"
+#include "levels/level.h"
 #include "levels/textFile.h"
 #include "multiplayer/transport.h"
 #include "online/login.h"
@@ -11,6 +17,7 @@
 
 HostedGameEntry* hostedGames = nullptr;
 int hostedGameCount = 0;
+char matchTimeText[20] = "";
 
 namespace {
 
@@ -112,8 +119,57 @@ void RegisterHostedGame() {
   PostWebForm("p_ip.php", body.c_str());
 }
 
+void FormatMatchTime(unsigned long seconds, char (&text)[20]) {
+  std::snprintf(text, sizeof(text), seconds % 60 < 10 ? "%lu:0%lu" : "%lu:%lu", seconds / 60,
+                seconds % 60);
+}
+
+void UploadMatchStats() {
+  if (localPlayerIndex < 0 || localPlayerIndex > 3) return;
+  const MatchStats& s = matchStats[localPlayerIndex];
+  const PlayerSetupRecord& o = playerSetups[localPlayerIndex];
+  ShowProgressBox("Updating Statistics...");
+
+  const auto number = [](long long value) { return std::to_string(value); };
+  std::string body = localWon == 1 ? "res=win" : "res=loss";
+  body += "&pk=" + number(s.playerKills);
+  body += "&pd=" + number(s.deathsByPlayers);
+  body += "&ek=" + number(s.enemyKills);
+  body += "&ed=" + number(s.deathsByEnemies);
+  body += "&sk=" + number(s.selfKills);
+  body += "&ck=" + number(s.flagTicks / 75);
+  body += "&ik=" + number(s.hillCaptures);
+  body += "&gf=" + number(s.goldFound);
+  body += "&name=" + EncodeWebText(FieldText(loginName));
+  body += "&op=";
+  for (int p = 0; p < 4; ++p) {
+    if (p == localPlayerIndex || players[p].connected != 1) continue;
+    body += EncodeWebText(FieldText(playerNames[p])) + ",";
+  }
+  // The setup as the server keeps it; the turbo switch is reported as the
+  // game always has, set only for the value 2.
+  const long long settings[20] = {
+      o.playerKillLimit, o.enemyKillLimit, o.selfKillLimit,   o.totalKillLimit,
+      o.enemyDeathLimit, o.bombKillLimit,  o.goldLimit,       o.hillCaptureLimit,
+      o.flagTimeLimit / 75, o.lives,       o.horizontalBombs, o.verticalBombs,
+      o.ropes,           o.gasCans,        o.requireAllLimits, loadMapItems,
+      respawnItems,      infiniteRopes,    o.turbo == 2 ? 1 : 0, level.nightOn,
+  };
+  body += "&set=";
+  for (int i = 0; i < 20; ++i) {
+    if (i > 0) body += "|";
+    body += number(settings[i]);
+  }
+  const DWORD elapsed = timeGetTime() - matchStartTime;
+  FormatMatchTime(elapsed / 1000, matchTimeText);
+  body += "&tm=";
+  body += matchTimeText;
+  PostWebForm("p_updateStats.php", body.c_str());
+}
+
 void ResetWebServices() {
   delete[] hostedGames;
   hostedGames = nullptr;
   hostedGameCount = 0;
+  matchTimeText[0] = '\0';
 }

@@ -1,5 +1,6 @@
-// The services of the maker's web server: login, the list of hosted games
-// and the registration of this machine's hosted game.
+// The services of the maker's web server: login, the list of hosted games,
+// the registration of this machine's hosted game and the statistics of a
+// finished match.
 #pragma once
 
 #include <string>
@@ -29,5 +30,17 @@ void FetchHostedGames();
 // Registers this machine (hostAddressText, hostName) as a host.
 void RegisterHostedGame();
 
-// The hosted-games list freed.
+// The time the last upload reported, "m:ss".
+extern char matchTimeText[20];
+
+// Whole seconds as minutes and two-digit seconds ("2:05", "10:00").
+void FormatMatchTime(unsigned long seconds, char (&text)[20]);
+
+// Sends the local player's result of the match that has just ended: its
+// counters, the opponents' names, its setup and the time played since
+// matchStartTime. The callers upload only while logged in, after flushing
+// the send queue.
+void UploadMatchStats();
+
+// The hosted-games list freed, no match time.
 void ResetWebServices();
