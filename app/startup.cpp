@@ -27,6 +27,8 @@
 #include "levels/levelLoad.h"
 #include "multiplayer/chat.h"
 #include "multiplayer/hills.h"
+#include "multiplayer/joinPanel.h"
+#include "multiplayer/lobby.h"
 #include "multiplayer/presets.h"
 #include "multiplayer/session.h"
 #include "multiplayer/slashCommands.h"
@@ -175,6 +177,8 @@ void ResetGame() {
   ResetChat();
   ResetHills();
   ResetPresets();
+  ResetLobby();
+  ResetJoinPanel();
   ResetTransport();
   ResetSlashCommands();
   ResetSessionMessages();

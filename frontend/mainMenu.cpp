@@ -14,6 +14,9 @@
 #include "levels/editor.h"
 #include "levels/level.h"
 #include "levels/levelList.h"
+#include "multiplayer/joinPanel.h"
+#include "multiplayer/lobby.h"
+#include "multiplayer/presets.h"
 #include "multiplayer/transport.h"
 #include "online/loginPanel.h"
 #include "online/updates.h"
@@ -73,6 +76,11 @@ int ActOnMenuButton(int button) {
     case MENU_BUTTON_EXIT:
       PostQuitMessage(0);
       return 0;
+    case MENU_BUTTON_HOST_GAME:
+      ListPresets();
+      settingsEditable = 1;
+      BeginMenuTransition(MENU_LOBBY);
+      return 1;
     case MENU_BUTTON_JOIN_GAME:
       BeginMenuTransition(MENU_JOIN);
       return 0;
@@ -138,8 +146,6 @@ int ActOnMenuButton(int button) {
       menuMode = 0;
       return 1;
 
-    // Not wired yet: it waits for the screen it opens.
-    case MENU_BUTTON_HOST_GAME:  // the lobby and the match presets
     default:
       return 0;
   }
@@ -283,10 +289,14 @@ int RunMainMenu() {
       DrawLoginPanel(50 - menuSlideOffset, 250);
       break;
     case MENU_JOIN:
-      if (connecting) RunConnectCountdown();
-      // otherwise the join panel, at offset + 250, 210
+      if (connecting) {
+        RunConnectCountdown();
+      } else {
+        DrawJoinGamePanel(menuSlideOffset + 250, 210);
+      }
       break;
-    case MENU_LOBBY:  // the lobby screen
+    case MENU_LOBBY:
+      RunMatchLobbyScreen();
       break;
     case MENU_CONTROLS:
       DrawJoystickSetupPanel(menuSlideOffset + 80, 210);
