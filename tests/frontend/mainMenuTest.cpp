@@ -20,6 +20,7 @@
 #include "host/timer.h"
 #include "host/window.h"
 #include "levels/level.h"
+#include "multiplayer/presets.h"
 #include "multiplayer/transport.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -242,6 +243,22 @@ TEST_F(MainMenuTest, PageActionsStartTheirSlidesOrQuitAndThePassStillPresents) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
   }
+}
+
+TEST_F(MainMenuTest, HostGameListsThePresetsUnlocksTheSettingsAndLeavesForTheLobby) {
+  testSupport::ScopedWorkDir dir;
+  std::filesystem::create_directory("presets");
+  testSupport::WriteFile("presets/Duel", std::string(352, '\0'));
+  menuPage = MENU_MULTIPLAYER;
+  PointAt(320, 260);  // position 1
+  Hold(true);
+  EXPECT_FALSE(Frame());  // the action leaves the frame unpresented
+  EXPECT_EQ(menuSlideState, MENU_SLIDE_OUT);
+  EXPECT_EQ(menuTargetPage, MENU_LOBBY);
+  EXPECT_EQ(settingsEditable, 1);
+  EXPECT_EQ(ShownPresetCount(), 1);
+  Hold(false);
+  ResetPresets();
 }
 
 TEST_F(MainMenuTest, TheLobbyFlagPinsTheLobbyPageWithNoButtonsAndNoUpdateButtons) {
