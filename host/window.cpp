@@ -135,6 +135,7 @@ void host::PumpEvents() {
 }
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (host::internal::PumpHook() != nullptr) host::internal::PumpHook()();
   host::PumpEvents();
   Windowing& w = W();
   for (auto it = w.queue.begin(); it != w.queue.end(); ++it) {
@@ -228,6 +229,11 @@ BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
 BOOL PtInRect(const RECT* rect, POINT point) {
   return point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
          point.y < rect->bottom;
+}
+
+host::internal::MessagePumpHook& host::internal::PumpHook() {
+  static MessagePumpHook hook = nullptr;
+  return hook;
 }
 
 std::vector<host::MessageBoxRecord>& host::internal::MessageBoxLog() {

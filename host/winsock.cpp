@@ -565,6 +565,11 @@ void host::internal::VirtualisePorts(bool on) {
   if (!on) S().actualPorts.clear();
 }
 
+void host::internal::MapVirtualPort(int port, int actual) {
+  S().virtualPorts = true;
+  S().actualPorts[port] = actual;
+}
+
 int host::internal::BoundPortOf(int port) {
   auto it = S().actualPorts.find(port);
   return it != S().actualPorts.end() ? it->second : port;

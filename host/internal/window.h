@@ -43,5 +43,9 @@ Windowing& WindowState();
 // Every message box shown, in order.
 std::vector<MessageBoxRecord>& MessageBoxLog();
 
+// Run at the start of every PeekMessageA, when set.
+using MessagePumpHook = void (*)();
+MessagePumpHook& PumpHook();
+
 }  // namespace internal
 }  // namespace host

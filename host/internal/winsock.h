@@ -16,5 +16,8 @@ int& SocketLastError();
 void VirtualisePorts(bool on);
 // The port a virtual port was bound to, or the port itself.
 int BoundPortOf(int port);
+// Virtualises ports with `port` taken to be bound at `actual` already, so
+// a connect to it goes there.
+void MapVirtualPort(int port, int actual);
 
 }  // namespace host::internal

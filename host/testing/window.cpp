@@ -27,3 +27,5 @@ void host::ResetWindowing() {
   w.quitPosted = false;
   w.cursorCount = 0;
 }
+
+void host::SetMessagePumpHook(void (*hook)()) { internal::PumpHook() = hook; }

@@ -18,4 +18,8 @@ void SimulateWindowClose();
 // Drops every queued message and forgets the registered class and window.
 void ResetWindowing();
 
+// Runs `hook` at the start of every PeekMessageA (once a pass of the frame
+// loop), so a test can play the user between passes; null removes it.
+void SetMessagePumpHook(void (*hook)());
+
 }  // namespace host

@@ -11,3 +11,5 @@ void host::ResetSockets() {
   internal::SocketStartups() = 0;
   internal::SocketLastError() = 0;
 }
+
+void host::MapPort(int port, int actual) { internal::MapVirtualPort(port, actual); }

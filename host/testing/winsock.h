@@ -15,5 +15,8 @@ void ResetSockets();
 void SetPortVirtualisation(bool on);
 // The port a virtual port was bound to, or the port itself.
 int ActualPort(int port);
+// Port virtualisation on, with a connect to `port` going to `actual`: the
+// port another process bound for it.
+void MapPort(int port, int actual);
 
 }  // namespace host
