@@ -17,6 +17,7 @@
 #include "frontend/controlsPanel.h"
 #include "frontend/mainMenu.h"
 #include "game/actor.h"
+#include "game/playFrame.h"
 #include "host/presenter.h"
 #include "host/testing/httpTestServer.h"
 #include "host/testing/keyboard.h"
@@ -89,6 +90,9 @@ class LobbyTest : public netTest::NetFixture {
     ResetLobby();
     ResetSendQueue();
     lobbyClickDelay = 0;
+    // What Begin Game's level load and mode changes left.
+    ResetGameState();
+    ResetModes();
     NetFixture::TearDown();
   }
 

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "common/match.h"
+#include "common/modes.h"
+#include "common/netMessages.h"
 #include "common/session.h"
 #include "game/actor.h"
+#include "game/playFrame.h"
 #include "levels/level.h"
+#include "multiplayer/messages.h"
 #include "online/login.h"
 #include "online/webServices.h"
 #include "tests/online/webFixture.h"
@@ -107,6 +111,22 @@ TEST_F(StatsUploadTest, ALossAloneWithTurboOneAndAClockThatWrapped) {
   EXPECT_EQ(UploadedBody(),
             "res=loss&pk=0&pd=0&ek=0&ed=0&sk=0&ck=0&ik=0&gf=0&name=&op="
             "&set=0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1|1|0|0|0&tm=1:01");
+}
+
+TEST_F(StatsUploadTest, AClientCountsTheMatchTimeFromTheHostsStartOfTheMatch) {
+  testSupport::ScopedTestClock clock(70000);
+  netInGame = 1;
+  localPlayerIndex = 1;
+  matchStartTime = 1;  // left from an earlier match
+  const unsigned char loadAndIntro[4] = {1, 0, 0, 0};
+  HandleNetMessage(MSG_GAME_PHASE, loadAndIntro, sizeof(loadAndIntro), 0);
+  EXPECT_EQ(matchStartTime, 70000u);
+  clock.Advance(61000);
+  const std::string body = UploadedBody();
+  EXPECT_EQ(body.substr(body.size() - 8), "&tm=1:01");
+  // What the load of the level changed.
+  ResetModes();
+  ResetGameState();
 }
 
 TEST(MatchTimeText, MinutesAndTwoDigitSeconds) {
