@@ -36,7 +36,7 @@ using playerModel::Snapshot;
 
 constexpr const char* NEW_GAME_LEVEL = "Level 01";
 constexpr int CAMPAIGN_LENGTH = 25;
-constexpr int MATCH_MAP_COUNT = 6;
+constexpr int MATCH_MAP_COUNT = 7;
 
 // The level folders as they ship (the run directory's myLevels/ may hold the
 // player's own files under the same names).
@@ -298,6 +298,9 @@ TEST_F(ShippedLevels, TheLobbysPickerListsTheMatchMapsAndEachIsFitForAMatch) {
   const std::vector<std::string> maps = MatchMaps();
   ASSERT_GE(maps.size(), static_cast<std::size_t>(MATCH_MAP_COUNT));
   for (const std::string& map : maps) EXPECT_TRUE(listed.count(map + ".txt")) << map;
+  // The lobby shows the start-up's level until another is picked: it ships.
+  InitLevel();
+  EXPECT_TRUE(listed.count(std::string(level.name) + ".txt")) << level.name;
 
   for (const std::string& map : maps) {
     SCOPED_TRACE(map);
