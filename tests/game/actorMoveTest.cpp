@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "common/cheatStates.h"
@@ -8,6 +9,8 @@
 #include "common/session.h"
 #include "game/actor.h"
 #include "game/carts.h"
+#include "game/enemyRoute.h"
+#include "game/enemyThink.h"
 #include "game/pickups.h"
 #include "game/playFrame.h"
 #include "host/ddraw.h"
@@ -131,6 +134,116 @@ TEST_F(ActorMoveTest, WalkingIntoAnIceBlockStopsShortAndShuffles) {
   UpdateLocal(1);  // off the grid at its target: back to 160, then a step
   EXPECT_EQ(me().x, 161);
   EXPECT_EQ(me().targetX, 164);
+}
+
+// Stopped by an object, the local player and enemies give up their target;
+// a remote player keeps it walking right, and players 2-4 keep it walking
+// left, on their own machine too, while slot 0 loses it there.
+TEST_F(ActorMoveTest, ABlockedWalkKeepsOrDropsItsTargetBySlotAndDirection) {
+  struct Case {
+    const char* name;
+    int slot;  // -1: enemy 0
+    int localIndex;
+    int dir;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"slot 0 at home, right", 0, 0, 1, false},     {"slot 0 at home, left", 0, 0, -1, false},
+      {"slot 0 remote, right", 0, 1, 1, true},       {"slot 0 remote, left", 0, 1, -1, false},
+      {"slot 2 remote, right", 2, 0, 1, true},       {"slot 2 remote, left", 2, 0, -1, true},
+      {"slot 2 at home, right", 2, 2, 1, false},     {"slot 2 at home, left", 2, 2, -1, true},
+      {"an enemy, right", -1, 0, 1, false},          {"an enemy, left", -1, 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    netInGame = 1;
+    netIsHost = c.localIndex == 0 ? 1 : 0;
+    localPlayerIndex = c.localIndex;
+    for (EnemyRecord& e : enemies) e.state = 0;
+    // An ice block right beside the cell the walk heads for: the first
+    // step touches it.
+    iceBlocks[0] = IceBlock{1, 1, c.dir > 0 ? 176 : 144, STAND_Y, 0, 0, 0, 0};
+    ActorRecord* actor = &enemies[0];
+    if (c.slot >= 0) {
+      PlacePlayer(c.slot, 160, STAND_Y);
+      actor = &players[c.slot];
+    } else {
+      PlaceEnemy(0, 160, STAND_Y);
+    }
+    actor->targetX = 160 + 16 * c.dir;
+    actor->targetY = -1;
+    actor->UpdateActor(0);
+    EXPECT_EQ(actor->x, 160);
+    EXPECT_EQ(actor->targetX, c.keeps ? 160 + 16 * c.dir : 160);
+    EXPECT_EQ(actor->targetY, c.keeps ? -1 : STAND_Y);
+    actor->state = 0;
+  }
+}
+
+// An enemy that walks into another stops a pixel short, marks the cell
+// ahead in its own search grid (walking left also the cell below that one)
+// and plans at once. On a client, where no plan runs, the marks stay.
+TEST_F(ActorMoveTest, AnEnemyWalkingIntoAnotherMarksTheCellsAheadAndPlansAtOnce) {
+  struct Case {
+    int dir;
+    int otherX;
+    std::vector<std::pair<int, int>> marked;
+  };
+  const Case cases[] = {
+      {1, 176, {{11, FLOOR_ROW - 1}}},
+      {-1, 144, {{9, FLOOR_ROW - 1}, {9, FLOOR_ROW}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    netInGame = 1;
+    netIsHost = 0;
+    localPlayerIndex = 1;
+    EnemyRecord& walker = enemies[0];
+    ClearEnemyRoute(walker);
+    for (auto& column : walker.searchGrid) {
+      for (auto& cell : column) cell = GRID_OPEN;
+    }
+    PlaceEnemy(0, 160, STAND_Y);
+    PlaceEnemy(1, c.otherX, STAND_Y);
+    walker.targetX = 160 + 16 * c.dir;
+    walker.targetY = -1;
+    walker.needsPlan = 0;
+    walker.UpdateActor(0);
+    EXPECT_EQ(walker.x, 160);
+    EXPECT_EQ(walker.targetX, 160);
+    EXPECT_EQ(walker.targetY, STAND_Y);
+    EXPECT_EQ(walker.needsPlan, 1);
+    EXPECT_EQ(walker.thinkDelay, 15);
+    std::vector<std::pair<int, int>> marked;
+    for (int col = 0; col < LEVEL_COLUMNS; ++col) {
+      for (int row = 0; row < LEVEL_ROWS; ++row) {
+        if (walker.searchGrid[col][row] == GRID_BLOCKED) marked.emplace_back(col, row);
+      }
+    }
+    EXPECT_EQ(marked, c.marked);
+
+    // In single play the new route starts at once from the cell it stands
+    // in, and the marked cell is left out of it.
+    ResetSession();
+    localPlayerIndex = 0;
+    PlacePlayer(0, 16 * (c.dir > 0 ? 30 : 2), STAND_Y);
+    liveEnemyCount = 2;
+    for (auto& column : walker.searchGrid) {
+      for (auto& cell : column) cell = GRID_OPEN;
+    }
+    walker.targetX = 160 + 16 * c.dir;
+    walker.targetY = -1;
+    walker.UpdateActor(0);
+    ASSERT_NE(walker.pathHead, nullptr);
+    EXPECT_EQ(walker.pathHead->col, 10);
+    EXPECT_EQ(walker.pathHead->row, FLOOR_ROW - 1);
+    EXPECT_EQ(walker.currentNode, walker.pathHead);
+    for (const PathNode* node = walker.pathHead; node != nullptr; node = node->child) {
+      EXPECT_NE(std::make_pair(node->col, node->row), c.marked[0]);
+    }
+    enemies[1].state = 0;
+    walker.state = 0;
+  }
 }
 
 TEST_F(ActorMoveTest, FallsOnePixelATickAndLandsOnTheFloor) {
