@@ -31,6 +31,11 @@ constexpr int HATCHET_KIND = 4;
 bool Held(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 bool InMatch() { return netInGame == 1; }
 
+// K gives up one life a press: in a match the player is back in the frame
+// it dies, so after a self-kill the key has to be let go before it acts
+// again.
+int selfKillKeyLatched = 0;
+
 // The joystick button of a drop; with the slider bound it also has to pick
 // this kind.
 bool DropButton(int binding, int vertical) {
@@ -102,7 +107,12 @@ void DropBomb(ActorRecord& player, int vertical) {
 
 void RunSelfKillAction() {
   ActorRecord& player = players[localPlayerIndex];
-  if (!Held(VK_K) || chatInputActive != 0 || playMode != 1 || player.state != 1) return;
+  if (!Held(VK_K)) {
+    selfKillKeyLatched = 0;
+    return;
+  }
+  if (selfKillKeyLatched != 0 || chatInputActive != 0 || playMode != 1 || player.state != 1) return;
+  selfKillKeyLatched = 1;
   player.state = 0;
   EmitDust(player.x, player.y);
   if (InMatch()) {
@@ -147,4 +157,7 @@ void RunBombDropAction() {
   if (vertical && mayDrop(player.verticalBombs)) DropBomb(player, 1);
 }
 
-void ResetFrameActions() { bombKindVertical = 0; }
+void ResetFrameActions() {
+  bombKindVertical = 0;
+  selfKillKeyLatched = 0;
+}

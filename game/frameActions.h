@@ -12,7 +12,7 @@ extern int bombKindVertical;
 // Frames after a drop, or a drop given back, before the next one.
 constexpr int BOMB_DROP_COOLDOWN = 100;
 
-// K while playing: the local player dies by its own hand.
+// K while playing: the local player dies by its own hand, once a press.
 void RunSelfKillAction();
 
 // Outside a cooperative match: the power-up item's frame while it lies in
@@ -24,5 +24,5 @@ void RunPowerupAction();
 // beside or under itself; at most one a frame, then a cooldown.
 void RunBombDropAction();
 
-// bombKindVertical back to horizontal.
+// bombKindVertical back to horizontal; K free to act.
 void ResetFrameActions();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/playFrame.h"
 #include "host/testing/keyboard.h"
 #include "tests/game/fieldFixture.h"
 
@@ -323,6 +324,36 @@ TEST_F(FrameActionTest, KGivesUpTheLifeOnlyWhilePlaying) {
       EXPECT_EQ(statPopup.value, 5);
     }
   }
+}
+
+// In a match the player is back in the same frame it dies, so a K held over
+// a few frames must not spend a life in each of them.
+TEST_F(FrameActionTest, InAMatchOnePressOfKGivesUpOneLife) {
+  Match(false);
+  playMode = 1;
+  spawnColumns[0] = 3;
+  spawnColumnCount = 1;
+  ActorRecord& player = Place(players[localPlayerIndex], 160, 160);
+  player.lives = 3;
+  const auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      RunSelfKillAction();
+      RunDeathPhase();
+    }
+  };
+  Hold({'K'});
+  frames(8);
+  EXPECT_EQ(player.state, 1) << "respawned";
+  EXPECT_EQ(player.lives, 2);
+  EXPECT_EQ(matchStats[localPlayerIndex].selfKills, 1);
+  EXPECT_EQ(Queued(MSG_KILL), (Frames{{-1, KILL_SELF, 0}}));
+
+  host::ReleaseAllKeys();
+  frames(1);
+  Hold({'K'});
+  frames(8);
+  EXPECT_EQ(player.lives, 1) << "a new press gives up the next life";
+  EXPECT_EQ(matchStats[localPlayerIndex].selfKills, 2);
 }
 
 TEST_F(FrameActionTest, TheHostPlacesANewPowerupAtASpawnColumnWhenItsTimeHasCome) {
