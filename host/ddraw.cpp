@@ -35,11 +35,79 @@ bool ModeOffered(DWORD w, DWORD h, DWORD bpp, DWORD hz) {
   return false;
 }
 
+// ---- what the pictures were made of ---------------------------------------
+//
+// The screens draw their picture anew every pass: a fill of the whole back
+// buffer, then the same copies as two passes before when nothing moved.
+// Each surface keeps the steps that made its picture since such a fill. A
+// fill of the whole surface that starts the same steps again leaves the
+// pixels as they are, and so does every following step while it repeats
+// the next one kept; the first step that differs (or a look at the pixels
+// before the repeat is complete) does the repeated ones after all, then
+// goes on as usual. At most one surface repeats at a time, and any change
+// to another surface first settles it, so the sources of its repeated
+// steps still hold the pictures they held.
+
+// Pictures are named by a count that never comes round again.
+std::uint64_t NewPicture() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+// At most this many steps are kept; a picture of more is not tracked.
+constexpr std::size_t kMaxSteps = 4096;
+
+IDirectDrawSurface7*& Repeating() {
+  static IDirectDrawSurface7* surface = nullptr;
+  return surface;
+}
+
+void FillRect(IDirectDrawSurface7& s, const RECT& r, std::uint16_t value);
+void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src, int srcPitch,
+               int srcW, int srcH, bool keyed, std::uint16_t keyLow, std::uint16_t keyHigh);
+
+RECT AsRect(const host::DrawStep::Area& a) { return RECT{a.left, a.top, a.right, a.bottom}; }
+
+// Does a kept step on the pixels; its source holds the picture it held.
+void Perform(IDirectDrawSurface7& s, const host::DrawStep& step) {
+  const RECT to = AsRect(step.to);
+  if (step.from == nullptr) {
+    FillRect(s, to, step.fill);
+    return;
+  }
+  const RECT from = AsRect(step.source);
+  CopyBlock(s, to, step.from->StoredRow(from.top) + from.left, step.from->width,
+            from.right - from.left, from.bottom - from.top, step.keyed, step.keyLow,
+            step.keyHigh);
+}
+
+// Ends a repeat: when it stopped short of the steps kept, the steps it
+// repeated are done on the pixels and the rest forgotten.
+void Settle(IDirectDrawSurface7& s) {
+  if (!s.repeating) return;
+  s.repeating = false;
+  if (Repeating() == &s) Repeating() = nullptr;
+  if (s.repeated == s.steps.size()) {
+    s.picture = s.repeatedPicture;
+    return;
+  }
+  s.steps.resize(s.repeated);
+  for (const host::DrawStep& step : s.steps) Perform(s, step);
+  s.picture = NewPicture();
+}
+
+// Before `s` changes: a repeat on another surface may use it as a source.
+void BeforeChange(const IDirectDrawSurface7& s) {
+  IDirectDrawSurface7* repeating = Repeating();
+  if (repeating != nullptr && repeating != &s) Settle(*repeating);
+}
+
 IDirectDrawSurface7* NewSurface(int w, int h) {
   auto* s = new IDirectDrawSurface7;
   s->width = w;
   s->height = h;
-  s->pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  s->pixels.store.assign(static_cast<std::size_t>(w) * h, 0);
+  s->picture = NewPicture();
   D().surfaces.push_back(s);
   return s;
 }
@@ -57,7 +125,7 @@ bool Overlap(const RECT& a, const RECT& b) {
 // down the others (or each row set, when the value's two bytes are equal).
 void FillRect(IDirectDrawSurface7& s, const RECT& r, std::uint16_t value) {
   const auto width = static_cast<std::size_t>(r.right - r.left);
-  std::uint16_t* first = s.Row(r.top) + r.left;
+  std::uint16_t* first = s.StoredRow(r.top) + r.left;
   if (static_cast<int>(width) == s.width) {
     host::FillPixels(first, width * static_cast<std::size_t>(r.bottom - r.top), value);
     return;
@@ -66,9 +134,9 @@ void FillRect(IDirectDrawSurface7& s, const RECT& r, std::uint16_t value) {
   host::FillPixels(first, width, value);
   for (LONG y = r.top + 1; y < r.bottom; ++y) {
     if (byteFill) {
-      std::memset(s.Row(y) + r.left, value & 0xFF, width * sizeof(std::uint16_t));
+      std::memset(s.StoredRow(y) + r.left, value & 0xFF, width * sizeof(std::uint16_t));
     } else {
-      std::memcpy(s.Row(y) + r.left, first, width * sizeof(std::uint16_t));
+      std::memcpy(s.StoredRow(y) + r.left, first, width * sizeof(std::uint16_t));
     }
   }
 }
@@ -84,7 +152,7 @@ void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src
   auto sourceRow = [&](int sy) { return src + static_cast<std::size_t>(sy) * srcPitch; };
   if (dw == srcW && dh == srcH) {
     for (int y = 0; y < dh; ++y) {
-      std::uint16_t* drow = dst.Row(d.top + y) + d.left;
+      std::uint16_t* drow = dst.StoredRow(d.top + y) + d.left;
       if (keyed) {
         host::CopyPixelsKeyed(drow, sourceRow(y), static_cast<std::size_t>(dw), keyLow, keyHigh);
       } else {
@@ -106,7 +174,7 @@ void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src
   for (int y = 0; y < dh; ++y) {
     const int sy = rows[static_cast<std::size_t>(y)];
     const std::uint16_t* srow = sourceRow(sy);
-    std::uint16_t* drow = dst.Row(d.top + y) + d.left;
+    std::uint16_t* drow = dst.StoredRow(d.top + y) + d.left;
     if (sy == lastSy) {
       // A repeated source row: the row above, or the sampled row, holds it.
       if (keyed) {
@@ -127,7 +195,94 @@ void CopyBlock(IDirectDrawSurface7& dst, const RECT& d, const std::uint16_t* src
   }
 }
 
+host::DrawStep::Area AreaOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Does a step that may copy within the surface itself: an overlapping copy
+// goes through a temporary, so it reads the old pixels.
+void Execute(IDirectDrawSurface7& s, const host::DrawStep& step) {
+  const RECT to = AsRect(step.to);
+  const RECT from = AsRect(step.source);
+  if (step.from != &s || !Overlap(to, from)) {
+    Perform(s, step);
+    return;
+  }
+  const int sw = from.right - from.left;
+  const int sh = from.bottom - from.top;
+  static std::vector<std::uint16_t> temp;
+  temp.resize(static_cast<std::size_t>(sw) * sh);
+  for (int y = 0; y < sh; ++y) {
+    std::memcpy(temp.data() + static_cast<std::size_t>(y) * sw, s.StoredRow(from.top + y) + from.left,
+                static_cast<std::size_t>(sw) * sizeof(std::uint16_t));
+  }
+  CopyBlock(s, to, temp.data(), sw, sw, sh, step.keyed, step.keyLow, step.keyHigh);
+}
+
+// Draws one step onto `s`, or leaves it to the pixels while it repeats the
+// steps kept; `keep` says whether the step may be kept.
+void Draw(IDirectDrawSurface7& s, const host::DrawStep& step, bool keep) {
+  const bool whole = step.from == nullptr && step.to == AreaOf(RECT{0, 0, s.width, s.height});
+  if (keep && whole) {
+    if (!s.steps.empty() && s.steps.front() == step) {
+      // The same picture may be starting again.
+      if (!s.repeating) {
+        BeforeChange(s);
+        s.repeating = true;
+        s.repeatedPicture = s.picture;
+        Repeating() = &s;
+      }
+      s.repeated = 1;
+      s.picture = NewPicture();
+      return;
+    }
+    // Another picture starts; what a repeat left undone is covered anyway.
+    if (s.repeating) {
+      s.repeating = false;
+      Repeating() = nullptr;
+    }
+    BeforeChange(s);
+    Perform(s, step);
+    s.steps.assign(1, step);
+    s.picture = NewPicture();
+    return;
+  }
+  if (s.repeating) {
+    if (keep && s.repeated < s.steps.size() && s.steps[s.repeated] == step) {
+      ++s.repeated;
+      return;
+    }
+    Settle(s);
+  }
+  BeforeChange(s);
+  Execute(s, step);
+  s.picture = NewPicture();
+  if (keep && !s.steps.empty() && s.steps.size() < kMaxSteps) {
+    s.steps.push_back(step);
+  } else {
+    s.steps.clear();
+  }
+}
+
 }  // namespace
+
+void host::SettleSurface(const IDirectDrawSurface7* surface) {
+  if (surface != nullptr && surface->repeating) Settle(*const_cast<IDirectDrawSurface7*>(surface));
+}
+
+void host::ForgetDrawing(IDirectDrawSurface7* surface) {
+  if (surface == nullptr) return;
+  BeforeChange(*surface);
+  Settle(*surface);
+  surface->steps.clear();
+  surface->picture = NewPicture();
+}
+
+void host::SwapPictures(IDirectDrawSurface7* a, IDirectDrawSurface7* b) {
+  Settle(*a);
+  Settle(*b);
+  std::swap(a->pixels.store, b->pixels.store);
+  std::swap(a->picture, b->picture);
+  std::swap(a->steps, b->steps);
+}
 
 // ---- the device --------------------------------------------------------
 
@@ -198,30 +353,28 @@ HRESULT IDirectDrawSurface7::Blt(RECT* destRect, IDirectDrawSurface7* source, RE
   RECT d = destRect != nullptr ? *destRect : RECT{0, 0, width, height};
   if (!RectInside(d, width, height)) return DDERR_INVALIDRECT;
 
+  host::DrawStep step{AreaOf(d), nullptr, 0, {0, 0, 0, 0}, false, 0, 0, 0};
+  // What GDI draws is not kept as a step, nor is a copy within one surface.
+  bool keep = dc == nullptr;
   if (flags & DDBLT_COLORFILL) {
     if (fx == nullptr) return DDERR_INVALIDPARAMS;
-    FillRect(*this, d, static_cast<std::uint16_t>(fx->dwFillColor & 0xFFFF));
+    step.fill = static_cast<std::uint16_t>(fx->dwFillColor & 0xFFFF);
   } else {
     if (source == nullptr) return DDERR_INVALIDPARAMS;
     RECT s = sourceRect != nullptr ? *sourceRect : RECT{0, 0, source->width, source->height};
     if (!RectInside(s, source->width, source->height)) return DDERR_INVALIDRECT;
-    const bool useKey = (flags & DDBLT_KEYSRC) != 0 && source->keyed;
-    const int sw = s.right - s.left;
-    const int sh = s.bottom - s.top;
-    if (source == this && Overlap(d, s)) {
-      // Copy through a temporary so an overlapping move reads the old pixels.
-      static std::vector<std::uint16_t> temp;
-      temp.resize(static_cast<std::size_t>(sw) * sh);
-      for (int y = 0; y < sh; ++y) {
-        std::memcpy(temp.data() + static_cast<std::size_t>(y) * sw, Row(s.top + y) + s.left,
-                    static_cast<std::size_t>(sw) * sizeof(std::uint16_t));
-      }
-      CopyBlock(*this, d, temp.data(), sw, sw, sh, useKey, source->keyLow, source->keyHigh);
-    } else {
-      CopyBlock(*this, d, source->Row(s.top) + s.left, source->width, sw, sh, useKey,
-                source->keyLow, source->keyHigh);
+    Settle(*source);
+    step.from = source;
+    step.fromPicture = source->picture;
+    step.source = AreaOf(s);
+    step.keyed = (flags & DDBLT_KEYSRC) != 0 && source->keyed;
+    if (step.keyed) {
+      step.keyLow = source->keyLow;
+      step.keyHigh = source->keyHigh;
     }
+    keep = keep && source != this && source->dc == nullptr;
   }
+  Draw(*this, step, keep);
   if (primary) host::PresentPrimary(this);
   return DD_OK;
 }
@@ -262,6 +415,9 @@ HRESULT IDirectDrawSurface7::GetDC(HDC* out) {
   if (lost) return DDERR_SURFACELOST;
   if (dc != nullptr) return DDERR_CANTCREATEDC;
   host::WaitForBackBuffer(this, true);
+  // GDI reads and writes the pixels themselves (and forgets the steps when
+  // it draws).
+  Settle(*this);
   dc = host::CreateSurfaceDc(this);
   *out = dc;
   return DD_OK;
@@ -301,7 +457,8 @@ HRESULT IDirectDrawSurface7::IsLost() { return lost ? DDERR_SURFACELOST : DD_OK;
 HRESULT IDirectDrawSurface7::Restore() {
   if (lost) {
     // Video memory came back empty.
-    std::fill(pixels.begin(), pixels.end(), 0);
+    host::ForgetDrawing(this);
+    std::fill(pixels.store.begin(), pixels.store.end(), 0);
     lost = false;
   }
   return DD_OK;
@@ -312,6 +469,9 @@ ULONG IDirectDrawSurface7::AddRef() { return ++refCount; }
 ULONG IDirectDrawSurface7::Release() {
   if (refCount > 1) return --refCount;
   host::ForgetSurface(this);
+  // A repeat that copies from this surface is done while it still exists.
+  BeforeChange(*this);
+  if (Repeating() == this) Repeating() = nullptr;
   auto& all = D().surfaces;
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (dc != nullptr) host::DeleteSurfaceDc(dc);

@@ -95,6 +95,100 @@ struct DDBLTFX {
   DWORD dwFillColor;
 };
 
+class IDirectDrawSurface7;
+
+namespace host {
+
+// One fill or copy onto a surface, as the blitter keeps it to know what a
+// picture was made of: the target area, the source (none for a fill) with
+// the picture it held, the source area, and the fill value or the key used.
+struct DrawStep {
+  struct Area {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+    bool operator==(const Area&) const = default;
+  };
+  Area to;
+  const IDirectDrawSurface7* from;
+  std::uint64_t fromPicture;
+  Area source;
+  bool keyed;
+  std::uint16_t keyLow;
+  std::uint16_t keyHigh;
+  std::uint16_t fill;
+  bool operator==(const DrawStep&) const = default;
+};
+
+// Brings the pixels of a surface up to what was drawn on it: a drawing that
+// repeats the one its pixels already hold is not done again, and one that
+// stops short of it is done when the pixels are looked at (host/ddraw.cpp).
+void SettleSurface(const IDirectDrawSurface7* surface);
+// Something other than the blitter writes the pixels: the surface is
+// settled first, and what the blitter knew of its picture is forgotten.
+void ForgetDrawing(IDirectDrawSurface7* surface);
+
+// A surface's pixels as everything but the blitter sees them: read through
+// here they are settled first, and written through here (any access that
+// could write) the blitter forgets what it knew of the picture.
+class SurfacePixels {
+ public:
+  using value_type = std::uint16_t;
+  using size_type = std::size_t;
+  using iterator = std::uint16_t*;
+  using const_iterator = const std::uint16_t*;
+
+  explicit SurfacePixels(IDirectDrawSurface7* owner) : owner_(owner) {}
+  SurfacePixels(const SurfacePixels&) = delete;
+  SurfacePixels& operator=(const SurfacePixels&) = delete;
+
+  std::size_t size() const { return store.size(); }
+  bool empty() const { return store.empty(); }
+  const std::uint16_t* data() const { return Read(); }
+  std::uint16_t* data() { return Write(); }
+  const std::uint16_t& operator[](std::size_t i) const { return Read()[i]; }
+  std::uint16_t& operator[](std::size_t i) { return Write()[i]; }
+  const std::uint16_t* begin() const { return Read(); }
+  const std::uint16_t* end() const { return Read() + store.size(); }
+  std::uint16_t* begin() { return Write(); }
+  std::uint16_t* end() { return Write() + store.size(); }
+  void assign(std::size_t count, std::uint16_t value) {
+    Write();
+    store.assign(count, value);
+  }
+  operator const std::vector<std::uint16_t>&() const {
+    Read();
+    return store;
+  }
+  friend bool operator==(const SurfacePixels& a, const SurfacePixels& b) {
+    a.Read();
+    b.Read();
+    return a.store == b.store;
+  }
+  friend bool operator==(const SurfacePixels& a, const std::vector<std::uint16_t>& b) {
+    a.Read();
+    return a.store == b;
+  }
+
+  // The pixels themselves, for the blitter and the presenter, which settle
+  // and keep track on their own.
+  std::vector<std::uint16_t> store;
+
+ private:
+  const std::uint16_t* Read() const {
+    SettleSurface(owner_);
+    return store.data();
+  }
+  std::uint16_t* Write() {
+    ForgetDrawing(owner_);
+    return store.data();
+  }
+  IDirectDrawSurface7* owner_;
+};
+
+}  // namespace host
+
 class IDirectDrawSurface7 {
  public:
   HRESULT Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags,
@@ -114,7 +208,7 @@ class IDirectDrawSurface7 {
   // Host side. Pixels are row-major 5:6:5 values, `width` per row.
   int width = 0;
   int height = 0;
-  std::vector<std::uint16_t> pixels;
+  host::SurfacePixels pixels{this};
   bool lost = false;
   bool keyed = false;
   std::uint16_t keyLow = 0;
@@ -124,9 +218,29 @@ class IDirectDrawSurface7 {
   HDC dc = nullptr;                           // the open device context, if any
   ULONG refCount = 1;
 
+  // What the blitter knows of the picture. `picture` names it: two surfaces
+  // whose pictures have one name hold the same pixels. `steps`, when not
+  // empty, made it from a fill of the whole surface. While `repeating`, the
+  // drawing under way has so far repeated the first `repeated` steps, which
+  // the pixels hold already (with the rest); `repeatedPicture` is the name
+  // of what they hold.
+  std::uint64_t picture = 0;
+  std::vector<host::DrawStep> steps;
+  bool repeating = false;
+  std::size_t repeated = 0;
+  std::uint64_t repeatedPicture = 0;
+
+  // A row of pixels, settled (and, written through, forgotten) as `pixels`.
   std::uint16_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
   const std::uint16_t* Row(int y) const {
     return pixels.data() + static_cast<std::size_t>(y) * width;
+  }
+  // A row of the stored pixels, for the blitter and the presenter only.
+  std::uint16_t* StoredRow(int y) {
+    return pixels.store.data() + static_cast<std::size_t>(y) * width;
+  }
+  const std::uint16_t* StoredRow(int y) const {
+    return pixels.store.data() + static_cast<std::size_t>(y) * width;
   }
 };
 
@@ -151,6 +265,10 @@ void LoseAllSurfaces();
 
 // Shows the primary surface's picture now (drawing straight onto it).
 void PresentPrimary(IDirectDrawSurface7* primary);
+
+// The flip: two surfaces exchange their pictures (pixels and what the
+// blitter knows of them).
+void SwapPictures(IDirectDrawSurface7* a, IDirectDrawSurface7* b);
 
 // Called by the event pump: completes a pending flip whose retrace has come.
 void ServiceDisplay();

@@ -91,6 +91,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   }
   const HostGdiObject& from = *source->bitmap;
   dest->drew = true;
+  if (dest->surface != nullptr) host::ForgetDrawing(dest->surface);
   for (int row = 0; row < height; ++row) {
     int sy = sourceY + row;
     int dy = y + row;
@@ -102,7 +103,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
       std::uint32_t p = from.rgb[static_cast<std::size_t>(sy) * from.width + sx];
       if (dest->surface != nullptr) {
         IDirectDrawSurface7& s = *dest->surface;
-        if (dx >= 0 && dy >= 0 && dx < s.width && dy < s.height) s.Row(dy)[dx] = host::Pixel565(p);
+        if (dx >= 0 && dy >= 0 && dx < s.width && dy < s.height) s.StoredRow(dy)[dx] = host::Pixel565(p);
       } else if (dest->bitmap != nullptr) {
         HostGdiObject& to = *dest->bitmap;
         if (dx >= 0 && dy >= 0 && dx < to.width && dy < to.height) {

@@ -243,7 +243,7 @@ void FillClipped(IDirectDrawSurface7& s, int left, int top, int right, int botto
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   for (int y = top; y < bottom; ++y) {
-    if (left < right) std::fill(s.Row(y) + left, s.Row(y) + right, value);
+    if (left < right) std::fill(s.StoredRow(y) + left, s.StoredRow(y) + right, value);
   }
 }
 
@@ -267,6 +267,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
   if (face == nullptr || dc->surface == nullptr) return FALSE;
   IDirectDrawSurface7& s = *dc->surface;
   dc->drew = true;
+  host::ForgetDrawing(&s);
 
   // Logical to device coordinates (the world transform is always identity).
   const int left = x - dc->windowOrg.x + dc->viewportOrg.x;
@@ -288,7 +289,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
     for (int r = 0; r < g.rows; ++r) {
       const int sy = baseline - g.top + r;
       if (sy < 0 || sy >= s.height) continue;
-      std::uint16_t* row = s.Row(sy);
+      std::uint16_t* row = s.StoredRow(sy);
       const std::uint8_t* inkRow = g.ink.data() + static_cast<std::size_t>(r) * g.width;
       for (int c = 0; c < g.width; ++c) {
         const int sx = pen + g.left + c;

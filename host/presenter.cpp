@@ -371,6 +371,13 @@ void PutChanges(const Changes& changes, bool all) {
   SDL_RenderPresent(o.renderer);
 }
 
+// The picture on show is now that of `front`.
+void KeepShownPicture(const IDirectDrawSurface7* front) {
+  Presenter& p = P();
+  p.shownPicture = front->picture;
+  p.shownSteps = front->steps;
+}
+
 // Takes the rows of `front` that differ from the picture on show into it
 // and returns where they differ; everything when the window must be drawn
 // whole. Bands of changed rows that follow each other are merged while
@@ -380,18 +387,26 @@ Changes TakeChanges(IDirectDrawSurface7* front) {
   Changes changes;
   if (front == nullptr || O().path == Path::None) return changes;
   if (front->width != p.modeW || front->height != p.modeH) return changes;
+  host::SettleSurface(front);
+  const std::vector<std::uint16_t>& picture = front->pixels.store;
   const auto rowLength = static_cast<std::size_t>(p.modeW);
-  if (p.shown.size() != front->pixels.size()) {
-    p.shown.assign(front->pixels.size(), 0);
+  if (p.shown.size() != picture.size()) {
+    p.shown.assign(picture.size(), 0);
     p.redrawAll = true;
   }
   if (p.redrawAll) {
-    std::memcpy(p.shown.data(), front->pixels.data(), p.shown.size() * 2);
+    std::memcpy(p.shown.data(), picture.data(), p.shown.size() * 2);
     changes.push_back(Change{0, p.modeH, 0, p.modeW});
+    KeepShownPicture(front);
     return changes;
   }
+  // The same picture again: nothing to compare.
+  if (front->picture == p.shownPicture || (!front->steps.empty() && front->steps == p.shownSteps)) {
+    return changes;
+  }
+  KeepShownPicture(front);
   for (int y = 0; y < p.modeH; ++y) {
-    const std::uint16_t* now = front->Row(y);
+    const std::uint16_t* now = front->StoredRow(y);
     std::uint16_t* was = p.shown.data() + y * rowLength;
     if (std::memcmp(now, was, rowLength * 2) == 0) continue;
     int left = 0;
@@ -608,7 +623,7 @@ bool host::FlipChain(IDirectDrawSurface7* front, bool wait) {
     if (!wait) return false;
     CompletePending();
   }
-  std::swap(front->pixels, front->backBuffer->pixels);
+  host::SwapPictures(front, front->backBuffer);
   // The flip supersedes a direct draw still waiting to be shown.
   if (p.dueFront == front) p.dueFront = nullptr;
   if (!p.pacing) {

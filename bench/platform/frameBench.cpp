@@ -47,6 +47,10 @@ void ComposedFrame(benchmark::State& state) {
   DDBLTFX fx{sizeof(DDBLTFX), 0};
   RECT screen{0, 0, 800, 600};
   for (auto _ : state) {
+    // The clear alternates between two blacks, so that no frame repeats the
+    // steps of the one before: a repeated frame is not drawn again (what
+    // that costs, IdleMenuPass measures).
+    fx.dwFillColor ^= 1;
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     back->Blt(&screen, background, nullptr, DDBLT_WAIT, nullptr);
     for (int i = 0; i < 100; ++i) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-class IDirectDrawSurface7;
+#include "host/ddraw.h"
 
 namespace host::internal {
 
@@ -26,6 +26,11 @@ struct PresenterState {
   int modeW = 0;
   int modeH = 0;
   std::vector<std::uint16_t> shown;  // the picture in the window
+  // The name of the picture on show and the steps that made it (see
+  // IDirectDrawSurface7): a surface whose picture has that name or was made
+  // by the same steps shows the same pixels.
+  std::uint64_t shownPicture = 0;
+  std::vector<host::DrawStep> shownSteps;
   bool redrawAll = true;
   bool placed = false;  // the window was put in the middle of the desktop
   IDirectDrawSurface7* pendingFront = nullptr;

@@ -122,6 +122,57 @@ TEST_F(PresenterTest, IdenticalPicturesAreSkippedAndEveryChangeIsShown) {
   EXPECT_EQ(host::WindowPresentCount(), shown);
 }
 
+TEST_F(PresenterTest, APassDrawnAgainByTheSameStepsIsNotShownAgainButEveryChangeIs) {
+  DDSURFACEDESC2 desc{};
+  desc.dwSize = sizeof(desc);
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+  desc.dwWidth = 40;
+  desc.dwHeight = 30;
+  IDirectDrawSurface7* image = nullptr;
+  ASSERT_EQ(dd->CreateSurface(&desc, &image, nullptr), DD_OK);
+  for (std::size_t i = 0; i < image->pixels.size(); ++i) {
+    image->pixels[i] = static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0x0841 * (i % 31));
+  }
+  image->pixels[0] = 0xF800;
+  DDCOLORKEY key{0, 0};
+  image->SetColorKey(DDCKEY_SRCBLT, &key);
+  // A menu-like pass: clear, the background stretched, a keyed sprite.
+  auto pass = [&](bool pokeCorner) {
+    Fill(back, 0);
+    ASSERT_EQ(back->Blt(nullptr, image, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    RECT to{380, 280, 396, 296};
+    RECT from{8, 8, 24, 24};
+    ASSERT_EQ(back->Blt(&to, image, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    if (pokeCorner) back->Row(599)[799] = 0x001F;
+    ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
+  };
+  int shown = host::WindowPresentCount();
+  pass(false);
+  EXPECT_EQ(host::WindowPresentCount(), ++shown);
+  EXPECT_TRUE(SameColour(WindowPixel(0, 0), 255, 0, 0));
+  for (int i = 0; i < 4; ++i) pass(false);
+  EXPECT_EQ(host::WindowPresentCount(), shown) << "the same picture in either buffer";
+
+  // A source changed outside the blitter: shown.
+  image->pixels[0] = 0x07E0;
+  pass(false);
+  EXPECT_EQ(host::WindowPresentCount(), ++shown);
+  EXPECT_TRUE(SameColour(WindowPixel(0, 0), 0, 255, 0));
+  pass(false);
+  EXPECT_EQ(host::WindowPresentCount(), shown);
+
+  // A pixel written into the back buffer after the same steps: shown, and
+  // so is the pass without it.
+  pass(true);
+  EXPECT_EQ(host::WindowPresentCount(), ++shown);
+  EXPECT_TRUE(SameColour(WindowPixel(1023, 767), 0, 0, 255));
+  pass(false);
+  EXPECT_EQ(host::WindowPresentCount(), ++shown);
+  EXPECT_FALSE(SameColour(WindowPixel(1023, 767), 0, 0, 255));
+  image->Release();
+}
+
 TEST_F(PresenterTest, FullScreenFillsTheDesktopWithTheWholePicture) {
   SDL_Rect desktop;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
