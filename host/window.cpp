@@ -14,6 +14,8 @@
 
 #include "host/ddraw.h"
 #include "host/dinput.h"
+#include "host/desktopNews.h"
+#include "host/internal/presenter.h"
 #include "host/gdiObjects.h"
 #include "host/keyboard.h"
 #include "host/presenter.h"
@@ -105,8 +107,11 @@ void host::PumpEvents() {
   static double lastAsked = -1;
   const double now = host::NowMs();
   if (lastAsked < 0 || now - lastAsked >= 1.0 || now < lastAsked) {
-    SDL_PumpEvents();
     lastAsked = now;
+    if (host::DesktopMayHaveNews(W().windowExists ? W().window.sdl : nullptr, now,
+                                 host::internal::Presenter().windowPresents)) {
+      SDL_PumpEvents();
+    }
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

@@ -26,7 +26,7 @@ set(layer_tests 9)
 set(layer_bench 9)
 
 # Headers of the libraries and system interfaces the host stands in front of.
-set(host_only_pattern "^(SDL[^/]*\\.h|SDL2/.*|ft2build\\.h|freetype/.*|fontconfig/.*|curl/.*|sys/socket\\.h|netinet/.*|arpa/.*|netdb\\.h|poll\\.h|sys/select\\.h)$")
+set(host_only_pattern "^(SDL[^/]*\\.h|SDL2/.*|X11/.*|ft2build\\.h|freetype/.*|fontconfig/.*|curl/.*|sys/socket\\.h|netinet/.*|arpa/.*|netdb\\.h|poll\\.h|sys/select\\.h)$")
 
 set(failures "")
 file(GLOB_RECURSE sources RELATIVE "${SRC}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
+packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
