@@ -134,6 +134,31 @@ bool WriteWholeFile(const char* path, const std::string& bytes) {
   return !out.fail();
 }
 
+// Replaces the records file of levelSource, only from a scratch copy that
+// was written and reads back whole.
+void RewriteRecords(const std::string& text) {
+  if (!WriteWholeFile(TEMP_RECORDS_FILE, text)) return;
+  std::ifstream scratch(TEMP_RECORDS_FILE, std::ios::binary);
+  if (!scratch.is_open() || ReadWholeStream(scratch) != text) return;
+  scratch.close();
+  WriteWholeFile(RecordsFileName(levelSource), text);
+}
+
+// Where the scan of a records file stops finding entries: the end of the
+// file, or the start of the first text that does not form an entry (or of
+// the entry after which nothing more can be read). A new entry put there is
+// found by every later lookup; put after it, it never would be.
+std::size_t EndOfReadableEntries(const std::string& text) {
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = pos;
+    RecordEntry entry;
+    const ScanStep step = ReadRecordEntry(text, pos, entry);
+    if (step == ScanStep::NO_ENTRY) return start;
+    if (step == ScanStep::LAST_ENTRY) return pos >= text.size() ? text.size() : start;
+  }
+}
+
 bool HasControlCharacter(const std::string& text) {
   for (char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -212,14 +237,7 @@ void ReplaceRecordTime(const char* name, std::int32_t newTime) {
   }
   // Whatever does not form an entry is carried over unchanged.
   rewritten.append(text, pos, std::string::npos);
-
-  // The records file is replaced only from a scratch copy that was written
-  // and reads back whole.
-  if (!WriteWholeFile(TEMP_RECORDS_FILE, rewritten)) return;
-  std::ifstream scratch(TEMP_RECORDS_FILE, std::ios::binary);
-  if (!scratch.is_open() || ReadWholeStream(scratch) != rewritten) return;
-  scratch.close();
-  WriteWholeFile(RecordsFileName(levelSource), rewritten);
+  RewriteRecords(rewritten);
 }
 
 int SubmitRecordTime(const char* name) {
@@ -243,14 +261,22 @@ int SubmitRecordTime(const char* name) {
   // A name with a line break or other control character would break the
   // records file into false entries.
   if (levelName.empty() || HasControlCharacter(levelName)) return 0;
-  {
+  const std::string entry = levelName + LINE_END + std::to_string(levelTimerFrames) + LINE_END;
+  const std::string existing = ReadRecordsText();
+  const std::size_t readable = EndOfReadableEntries(existing);
+  if (readable < existing.size()) {
+    // Text that does not form an entry (edited by hand, a blank line, a
+    // name without its time) would hide an entry appended after it, and
+    // every completion would bank the gold again: the entry goes in front
+    // of that text, which is kept as it is.
+    RewriteRecords(existing.substr(0, readable) + entry + existing.substr(readable));
+  } else {
     // A file whose last line has no line end (edited or copied by hand)
     // gets one first, so the new entry starts on a line of its own and is
     // found again.
-    const std::string existing = ReadRecordsText();
     std::ofstream out(RecordsFileName(levelSource), std::ios::binary | std::ios::app);
     if (!existing.empty() && existing.back() != '\n') out << LINE_END;
-    out << levelName << LINE_END << levelTimerFrames << LINE_END;
+    out << entry;
   }
   if (levelSource == SINGLE_PLAYER) {
     goldAvailable = ClampGold(static_cast<long long>(goldAvailable) + level.goldCount);

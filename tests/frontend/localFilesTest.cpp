@@ -269,6 +269,42 @@ TEST_F(SubmitRecordTimeTest, AFileWithoutAFinalLineEndTakesTheNewEntryOnALineOfI
   EXPECT_EQ(time, 900);
 }
 
+TEST_F(SubmitRecordTimeTest, TextThatFormsNoEntryNeverHidesTheNewEntry) {
+  // The scan stops at such text: an entry appended after it would never be
+  // found, and every completion would bank the level's gold again.
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a name line without its time first (found by fuzzing)", "Lev76\r\nLevel 02\r\n4100\r\n",
+       "Level 02\r\n900\r\nLev76\r\nLevel 02\r\n4100\r\n"},
+      {"a blank line at the end", "Level 01\r\n3000\r\n\r\n", "Level 01\r\n3000\r\nLevel 02\r\n900\r\n\r\n"},
+      {"a name without its time at the end", "Level 01\r\n3000\r\nNotes\r\n",
+       "Level 01\r\n3000\r\nLevel 02\r\n900\r\nNotes\r\n"},
+      {"a time line with a long tail", "Level 01\r\n3000 " + std::string(25, 'x') + "\r\n",
+       "Level 02\r\n900\r\nLevel 01\r\n3000 " + std::string(25, 'x') + "\r\n"},
+  };
+  levelSource = SINGLE_PLAYER;
+  level.goldCount = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    goldAvailable = 0;
+    WriteFile("my_recordsS.dat", c.before);
+    for (int ticks : {900, 950, 980}) Complete("Level 02", ticks);
+    EXPECT_EQ(goldAvailable, 10);
+    EXPECT_EQ(ReadFile("my_recordsS.dat"), c.after);
+    std::int32_t time = 0;
+    EXPECT_EQ(LookupRecordTime("Level 02", time), 1);
+    EXPECT_EQ(time, 900);
+  }
+  // The entries that were found before still are.
+  std::int32_t time = 0;
+  EXPECT_EQ(LookupRecordTime("Level 01", time), 1);
+  EXPECT_EQ(time, 3000);
+}
+
 TEST_F(SubmitRecordTimeTest, TheFirstCompletionOfACampaignLevelBanksItsGoldOnce) {
   levelSource = SINGLE_PLAYER;
   goldAvailable = 100;
