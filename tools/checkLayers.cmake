@@ -11,7 +11,8 @@
 #   4 app
 # host/testing/ is the test support: only tests/, bench/ and host/testing/
 # itself include it. host/internal/ is the host's own: only host/ includes
-# it. tests/ and bench/ may include every layer; tools/ only tools/.
+# it. tests/, bench/ and fuzz/ (the fuzz targets) may include every layer;
+# tools/ only tools/.
 
 set(layer_host 0)
 set(layer_common 1)
@@ -24,6 +25,7 @@ set(layer_online 3)
 set(layer_app 4)
 set(layer_tests 9)
 set(layer_bench 9)
+set(layer_fuzz 9)
 
 # Headers of the libraries and system interfaces the host stands in front of.
 set(host_only_pattern "^(SDL[^/]*\\.h|SDL2/.*|X11/.*|ft2build\\.h|freetype/.*|fontconfig/.*|curl/.*|sys/socket\\.h|netinet/.*|arpa/.*|netdb\\.h|poll\\.h|sys/select\\.h)$")
@@ -41,7 +43,8 @@ file(GLOB_RECURSE sources RELATIVE "${SRC}"
   "${SRC}/app/*.cpp" "${SRC}/app/*.h"
   "${SRC}/tests/*.cpp" "${SRC}/tests/*.h"
   "${SRC}/bench/*.cpp" "${SRC}/bench/*.h"
-  "${SRC}/tools/*.cpp" "${SRC}/tools/*.h")
+  "${SRC}/tools/*.cpp" "${SRC}/tools/*.h"
+  "${SRC}/fuzz/*.cpp" "${SRC}/fuzz/*.h")
 
 foreach(source IN LISTS sources)
   string(REGEX MATCH "^[^/]+" folder "${source}")
@@ -61,8 +64,8 @@ foreach(source IN LISTS sources)
         continue()
       endif()
       if(header MATCHES "^host/testing/" AND NOT is_test_support
-         AND NOT folder STREQUAL "tests" AND NOT folder STREQUAL "bench")
-        list(APPEND failures "${source}: only tests and benchmarks include the test support: \"${header}\"")
+         AND NOT folder STREQUAL "tests" AND NOT folder STREQUAL "bench" AND NOT folder STREQUAL "fuzz")
+        list(APPEND failures "${source}: only tests, benchmarks and fuzz targets include the test support: \"${header}\"")
         continue()
       endif()
       if(header MATCHES "^host/internal/" AND NOT folder STREQUAL "host")
