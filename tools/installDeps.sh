@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing;
+# packages named as arguments are needed too (.ci/run adds the fuzz build's).
 set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
-          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
