@@ -31,6 +31,7 @@ const FuzzTarget fuzzTargets[] = {
     {"smallFiles", FuzzSmallFiles, SmallFilesSeeds},
     {"listings", FuzzListings, ListingsSeeds},
     {"processList", FuzzProcessList, ProcessListSeeds},
+    {"editorSave", FuzzEditorSave, EditorSaveSeeds},
 };
 const int fuzzTargetCount = sizeof(fuzzTargets) / sizeof(fuzzTargets[0]);
 

@@ -73,4 +73,6 @@ int FuzzListings(const std::uint8_t* data, std::size_t size);
 void ListingsSeeds(FuzzSeeds& out);
 int FuzzProcessList(const std::uint8_t* data, std::size_t size);
 void ProcessListSeeds(FuzzSeeds& out);
+int FuzzEditorSave(const std::uint8_t* data, std::size_t size);
+void EditorSaveSeeds(FuzzSeeds& out);
 }  // namespace fuzz

@@ -52,7 +52,14 @@ pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$root/corpus/$target" "$root/findings/$target"
   rm -f "$root/findings/$target"/*
-  "$build/fuzz_$target" -max_total_time="$seconds" -timeout=20 -max_len=16384 -print_final_stats=1 \
+  extra=()
+  case "$target" in
+    # SDL's joysticks and curl keep state from one input to the next, so
+    # libFuzzer would look for leaks after every input, at most of its time;
+    # their leaks are looked for when the program ends instead.
+    settings | webReplies) extra=(-detect_leaks=0) ;;
+  esac
+  "$build/fuzz_$target" -max_total_time="$seconds" -timeout=20 -max_len=16384 -print_final_stats=1 "${extra[@]}" \
     -dict="fuzz/dict/$target.dict" -artifact_prefix="$root/findings/$target/" \
     "$root/corpus/$target" "$root/seeds/$target" > "$root/logs/$target.log" 2>&1 &
   pids+=($!)
