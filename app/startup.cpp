@@ -152,17 +152,20 @@ int ShutdownGame() {
   return 1;
 }
 
-void ResetGame() {
+namespace {
+
+// The subsystems whose resets come before the devices' in ResetGame, and
+// those after them.
+void ResetStateBeforeDevices() {
   ResetModes();
   ResetSession();
   ResetCheatStates();
   ResetControlSettings();
   ResetMatchRecords();
   ResetSendQueue();
-  ResetDisplay();
-  ResetInput();
-  ResetSound();
-  ResetText();
+}
+
+void ResetStateAfterDevices() {
   ResetLevel();
   ResetLevelLoad();
   ResetLevelList();
@@ -186,4 +189,20 @@ void ResetGame() {
   ResetUpdates();
   ResetWebServices();
   ResetWebClient();
+}
+
+}  // namespace
+
+void ResetGame() {
+  ResetStateBeforeDevices();
+  ResetDisplay();
+  ResetInput();
+  ResetSound();
+  ResetText();
+  ResetStateAfterDevices();
+}
+
+void ResetGameKeepingDevices() {
+  ResetStateBeforeDevices();
+  ResetStateAfterDevices();
 }

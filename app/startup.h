@@ -10,6 +10,11 @@ int ShutdownGame();
 // Releases the sounds and input devices; the display's surfaces are
 // ShutdownGame's to release.
 void ResetGame();
+// The same but for the devices: the display and its surfaces, the input
+// devices, the sound device and its sounds, and the font stay as start-up
+// made them (for the fuzz targets, which start the game once and run many
+// inputs in it).
+void ResetGameKeepingDevices();
 
 // The calls the lower layers make up into the higher ones (common/hooks),
 // pointed at their functions. InitGame does this first; tests do it once.

@@ -8,37 +8,15 @@
 #include <iterator>
 
 #include "app/startup.h"
-#include "common/cheatStates.h"
-#include "common/controls.h"
-#include "common/match.h"
 #include "common/modes.h"
-#include "common/netMessages.h"
-#include "common/session.h"
-#include "frontend/controlsPanel.h"
-#include "frontend/mainMenu.h"
 #include "game/actor.h"
 #include "game/particles.h"
-#include "game/playFrame.h"
 #include "host/random.h"
 #include "host/testing/ddraw.h"
 #include "host/testing/dinput.h"
 #include "host/testing/keyboard.h"
 #include "host/testing/timer.h"
-#include "levels/editor.h"
 #include "levels/level.h"
-#include "levels/levelList.h"
-#include "levels/levelLoad.h"
-#include "multiplayer/chat.h"
-#include "multiplayer/hills.h"
-#include "multiplayer/presets.h"
-#include "multiplayer/session.h"
-#include "multiplayer/slashCommands.h"
-#include "multiplayer/transport.h"
-#include "online/login.h"
-#include "online/updates.h"
-#include "online/webClient.h"
-#include "online/webServices.h"
-#include "platform/display.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 
@@ -186,31 +164,10 @@ void ResetForInput() {
   SeedRandom(RANDOM_SEED);
   ClearWorkDir();
 
-  ResetModes();
-  ResetSession();
-  ResetCheatStates();
-  ResetControlSettings();
-  ResetMatchRecords();
-  ResetSendQueue();
-  ResetLevel();
-  ResetLevelLoad();
-  ResetLevelList();
-  ResetEditor();
-  ResetGameState();
-  ClearParticles();
+  ResetGameKeepingDevices();
+  // The tile animations as start-up prepared them (their reset forgets
+  // their sheets).
   std::copy(std::begin(startTileAnimations), std::end(startTileAnimations), std::begin(tileAnimations));
-  ResetControlsPanel();
-  ResetMainMenu();
-  ResetChat();
-  ResetHills();
-  ResetPresets();
-  ResetTransport();
-  ResetSlashCommands();
-  ResetSessionMessages();
-  ResetLogin();
-  ResetUpdates();
-  ResetWebServices();
-  ResetWebClient();
   for (SoundRecord& channel : soundChannels) {
     channel.StopSound();
     channel.inUse = 0;
