@@ -1,19 +1,21 @@
 // The full load of a level for play, in single play or a match as host or
-// client, or as a browser preview; then the level pass that draws it and a
-// few play frames with keys held. After the load no marker that a load for
+// client, then the level pass that draws it and a few play frames with keys
+// held; or the level browser's preview of it, which must leave the live
+// level and the game's tables alone. After the load no marker that a load for
 // play always turns into an object is left in the grid, the floor is solid
 // and the gold count is the gold placed.
 //
-// Input: a 17-byte header, then the level file.
+// Input: a 19-byte header, then the level file.
 //   0: bit 0 in a session, 1 host, 2 cooperative, 3 the level's items,
-//      4 the level's enemies, 5 a preview, 6 Dig Anything on,
-//      7 Invincibility on
+//      4 the level's enemies, 5 a preview
 //   1: bits 0-1 local player, 2-4 players 2-4 connected, 5-7 darkMode
 //   2: extra enemies of slot 0 (low 4 bits) and bombers of slot 1 (high)
 //   3: bits 0-1 level source, 2 the local player plays at night, 3 a hill,
 //      4 the flag, 5 a gold limit for player 2
 //   4: play frames (mod 24)
 //   5-16: six key masks of 16 bits, taken in turn by the frames
+//   17-18: the cheats switched on, one bit each (single play only: a
+//      session switches them off)
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,7 +30,9 @@
 #include "fuzz/fuzzTargets.h"
 #include "game/actor.h"
 #include "game/pickups.h"
+#include "frontend/levelBrowser.h"
 #include "levels/level.h"
+#include "levels/levelList.h"
 #include "levels/levelLoad.h"
 
 namespace fuzz {
@@ -46,6 +50,7 @@ struct PlayHeader {
   std::uint8_t source = 0;
   std::uint8_t frames = 0;
   std::uint16_t keys[KEY_MASKS] = {};
+  std::uint16_t cheats = 0;
 };
 
 PlayHeader ReadHeader(FuzzInput& in) {
@@ -56,6 +61,7 @@ PlayHeader ReadHeader(FuzzInput& in) {
   h.source = in.Byte();
   h.frames = in.Byte();
   for (std::uint16_t& mask : h.keys) mask = in.U16();
+  h.cheats = in.U16();
   return h;
 }
 
@@ -63,6 +69,7 @@ std::string WriteHeader(const PlayHeader& h) {
   FuzzInputWriter w;
   w.Byte(h.session).Byte(h.players).Byte(h.extras).Byte(h.source).Byte(h.frames);
   for (std::uint16_t mask : h.keys) w.U16(mask);
+  w.U16(h.cheats);
   return w.bytes();
 }
 
@@ -74,8 +81,9 @@ void ApplyHeader(const PlayHeader& h) {
   playerSetups[0].cooperative = Bit(h.session, 2) ? 1 : 0;
   loadMapItems = Bit(h.session, 3) ? 1 : 0;
   loadMapEnemies = Bit(h.session, 4) ? 1 : 0;
-  if (Bit(h.session, 6)) cheatStates[CHEAT_DIG_ANYTHING] = CHEAT_ON;
-  if (Bit(h.session, 7)) cheatStates[CHEAT_INVINCIBILITY] = CHEAT_ON;
+  for (int cheat = 0; cheat < CHEAT_COUNT; ++cheat) {
+    if (((h.cheats >> cheat) & 1) != 0) cheatStates[cheat] = CHEAT_ON;
+  }
 
   // A host steers slot 0; outside a session so does everyone.
   localPlayerIndex = netInGame == 1 && netIsHost == 0 ? h.players & 3 : 0;
@@ -135,8 +143,42 @@ void CheckLoadForPlay(const LevelRecord& record) {
 }
 
 std::string LevelPath(const PlayHeader& h) {
-  const bool client = Bit(h.session, 0) && !Bit(h.session, 1);
+  // The browser reads the folder even in a session; a client's match map
+  // comes into the working directory.
+  const bool client = Bit(h.session, 0) && !Bit(h.session, 1) && !Bit(h.session, 5);
   return (client ? std::string() : std::string(LevelDirectory(h.source & 3))) + FUZZ_LEVEL + ".txt";
+}
+
+// The level browser's preview of the level, which reads the file into the
+// browser's own record and leaves the live level and the game's tables
+// alone; then a frame of the browser.
+void Preview() {
+  switch (levelSource) {
+    case DOWNLOADED: ListDownloadedLevels(); break;
+    case SINGLE_PLAYER: ListSinglePlayerLevels(); break;
+    default: ListCustomLevels(); break;
+  }
+  LevelListEntry* entry = nullptr;
+  for (int i = 0; i < levelListCount; ++i) {
+    if (std::strcmp(levelList[i].name, "Fuzz.txt") == 0) entry = &levelList[i];
+  }
+  FUZZ_CHECK(entry != nullptr, "the browser does not list the level");
+  if (entry == nullptr) return;
+  static LevelRecord live;
+  std::memcpy(&live, &level, sizeof(live));
+  static GoldPiece gold[GOLD_PIECE_COUNT];
+  std::memcpy(gold, goldPieces, sizeof(gold));
+  const int mode = playMode;
+  MakeLevelPreview(*entry);
+  FUZZ_CHECK(std::memcmp(&live, &level, sizeof(live)) == 0, "a preview changed the live level");
+  FUZZ_CHECK(std::memcmp(gold, goldPieces, sizeof(gold)) == 0, "a preview changed the gold pieces");
+  FUZZ_CHECK(playMode == mode, "a preview changed the play mode");
+  FUZZ_CHECK(entry->players >= 0 && entry->players <= 3, "a preview counts " + std::to_string(entry->players) + " players");
+  for (int c = 0; c < LEVEL_COLUMNS; ++c) {
+    FUZZ_CHECK(previewLevel.tileType[c][LEVEL_ROWS] == SOLID, "row 30 of a preview is not solid");
+  }
+  levelBrowserOpen = 1;
+  RunLevelBrowser();
 }
 
 }  // namespace
@@ -151,14 +193,7 @@ int FuzzLevelPlay(const std::uint8_t* data, std::size_t size) {
   playMode = 1;
   menuMode = 0;
   if (Bit(header.session, 5)) {
-    static LevelRecord preview;
-    std::memset(&preview, 0, sizeof(preview));
-    std::strcpy(preview.name, FUZZ_LEVEL);
-    levelPreviewLoad = 1;
-    preview.LoadLevelFile();
-    CheckLoadForPlay(preview);
-    // The browser draws the preview with the level pass.
-    preview.UpdateAndDrawLevel();
+    Preview();
     return 0;
   }
 
@@ -205,6 +240,9 @@ void LevelPlaySeeds(FuzzSeeds& out) {
       out.push_back({name + "-client", WriteHeader(client) + file});
     }
   }
+  PlayHeader cheating = single;
+  cheating.cheats = 0x7FFF;
+  out.push_back({"spLevels-Level 05-cheats", WriteHeader(cheating) + ReadWholeFile(ShippedDataDir() / "spLevels" / "Level 05.txt")});
   PlayHeader preview = single;
   preview.session = 0x20;
   out.push_back({"preview", WriteHeader(preview) + ReadWholeFile(ShippedDataDir() / "spLevels" / "Level 01.txt")});

@@ -4,7 +4,8 @@
 // matches with "*.txt" that fit an entry, each with the record time its
 // records file keeps for it; the preset listing holds every entry but the
 // folder's own two, cut to a slot; a listed name is read from its own
-// folder or not at all; and the preset panel draws every page of them.
+// folder or not at all; and the browser and the preset panel draw every page
+// of them.
 //
 // Input: entries, each a byte (bits 0-1 the folder: myLevels,
 // downloadLevels, spLevels, presets; bit 2 a folder rather than a file)
@@ -20,6 +21,8 @@
 #include "fuzz/fuzzGame.h"
 #include "fuzz/fuzzInput.h"
 #include "fuzz/fuzzTargets.h"
+#include "common/modes.h"
+#include "frontend/levelBrowser.h"
 #include "frontend/localFiles.h"
 #include "levels/level.h"
 #include "levels/levelList.h"
@@ -126,6 +129,13 @@ int FuzzListings(const std::uint8_t* data, std::size_t size) {
   CheckLevelListing(DOWNLOADED, ListDownloadedLevels, names[1], times[1]);
   CheckLevelListing(SINGLE_PLAYER, ListSinglePlayerLevels, names[2], times[2]);
   CheckPresetListing(names[3]);
+
+  // The browser shows the last listing, every page of it.
+  levelBrowserOpen = 1;
+  menuMode = 1;
+  for (levelBrowserPage = 0; levelBrowserPage < BrowserPageCount(levelListCount); ++levelBrowserPage) {
+    RunLevelBrowser();
+  }
   return 0;
 }
 

@@ -3,7 +3,8 @@
 // loadMapEnemies), and the game's writer writes it back byte for byte.
 // Then the setups are used as a match uses them: every player's goal test,
 // the hill's point period (never below a tick) and a few frames of an owned
-// hill and of the flag, the scoreboard, and the preset panel listing it.
+// hill and of the flag, the scoreboard, the preset panel listing it, and the
+// lobby, whose wrap brings every value into its range.
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/actor.h"
 #include "multiplayer/chat.h"
 #include "multiplayer/hills.h"
+#include "multiplayer/lobby.h"
 #include "multiplayer/matchSetup.h"
 #include "multiplayer/presets.h"
 
@@ -87,6 +89,28 @@ int FuzzPresets(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(ShownPresetCount() == 2, "the panel does not show the two presets");
   DrawPresetPanel(20, 400, 176);
   UseSetups();
+
+  // The lobby shows the setups and pulls every value into its range.
+  netInGame = 1;
+  netIsHost = 1;
+  inLobby = 1;
+  settingsEditable = 1;
+  RunMatchLobbyScreen();
+  for (PlayerSetupRecord& setup : playerSetups) {
+    WrapSetupValues(setup);
+    for (std::int32_t value : {setup.playerKillLimit, setup.enemyKillLimit, setup.selfKillLimit, setup.totalKillLimit,
+                               setup.goldLimit, setup.hillCaptureLimit, setup.lives, setup.horizontalBombs,
+                               setup.verticalBombs}) {
+      FUZZ_CHECK(value >= 0 && value <= 100, "a limit or stock of " + std::to_string(value) + " after the lobby's wrap");
+    }
+    FUZZ_CHECK(setup.flagTimeLimit >= 0 && setup.flagTimeLimit <= 100 * 4500 && setup.flagTimeLimit % 4500 == 0,
+               "a flag time of " + std::to_string(setup.flagTimeLimit) + " ticks after the lobby's wrap");
+    FUZZ_CHECK(setup.ropes >= 0 && setup.ropes <= 3 && setup.gasCans >= 0 && setup.gasCans <= 4 &&
+                   setup.extraEnemies >= 0 && setup.extraEnemies <= 4,
+               "ropes, gas cans or extra enemies out of range after the lobby's wrap");
+  }
+  FUZZ_CHECK(HillPointPeriod() >= 1, "a hill point period below one tick");
+  RunMatchLobbyScreen();
   return 0;
 }
 

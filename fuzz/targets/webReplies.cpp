@@ -1,6 +1,7 @@
 // The web server's replies, served by the loopback test server with any
-// status and cut into any pieces: the login, the hosted-games list, the
-// update check, and the registration of a hosted game. A success's body is
+// status and cut into any pieces: the login, the hosted-games list (shown
+// on the join page), the update check, and the registration of a hosted
+// game. A success's body is
 // saved as text (each line feed as CR LF) and a failure's is not saved at
 // all; the login's answer, the games listed and the update offered are
 // those the saved words say; and what the game sends carries the texts it
@@ -22,6 +23,7 @@
 #include "fuzz/fuzzTargets.h"
 #include "host/testing/httpTestServer.h"
 #include "levels/textFile.h"
+#include "multiplayer/joinPanel.h"
 #include "multiplayer/transport.h"
 #include "online/login.h"
 #include "online/updates.h"
@@ -144,6 +146,12 @@ int FuzzWebReplies(const std::uint8_t* data, std::size_t size) {
       FetchHostedGames();
       FUZZ_CHECK(ReadWholeFile("myGames.txt") == saved, "the saved games list differs from the reply");
       CheckGames(words);
+      // The join page shows the list, every page of it (no row is chosen:
+      // the cursor stays off the panel).
+      for (hostedGamesPage = 0; hostedGamesPage * JOIN_ROWS_PER_PAGE < hostedGameCount || hostedGamesPage == 0;
+           ++hostedGamesPage) {
+        DrawJoinGamePanel(250, 210);
+      }
       break;
     case 2: {
       CheckForUpdates();
