@@ -133,7 +133,6 @@ bool TakeBombDropped(Payload in, int slot) {
   const int reach = in.Int(12);
   const int owner = in.Int(16);
   if (!IsPlayerIndex(owner) || !MayNamePlayer(owner, slot) || !IsFieldPosition(x, y)) return false;
-  if (type != 0 && type != 1 && type != ENEMY_BOMB_TYPE) return false;
   if (reach < 0 || reach > MAX_BOMB_REACH) return false;
   for (Bomb& bomb : bombs) {
     if (bomb.state != 0) continue;
@@ -196,7 +195,6 @@ void TakePowerup(Payload in, int slot) {
     return;
   }
   if (!IsPlayerIndex(who) || !MayNamePlayer(who, slot)) return;
-  if (type < 0 || type > POWERUP_TYPE_HATCHET) return;
   ActorRecord& player = players[who];
   player.powerup = type;
   player.powerupTimer = POWERUP_TICKS;

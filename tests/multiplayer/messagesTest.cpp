@@ -201,6 +201,11 @@ TEST_F(MessagesTest, AReceivedBombIsLitAtOnceAndAnEnemysBombIsOwnedByNoPlayer) {
   HandleInts(MSG_BOMB_DROPPED, {80, 32, 1, 40, 3});
   EXPECT_EQ(bombs[1].vertical, 1);
   EXPECT_EQ(bombs[1].owner, 3);
+  // Any other type is stored as it came, as the sender's own table holds it.
+  HandleInts(MSG_BOMB_DROPPED, {96, 32, 2, 1, 2});
+  EXPECT_EQ(bombs[2].state, 1);
+  EXPECT_EQ(bombs[2].vertical, 2);
+  EXPECT_EQ(bombs[2].owner, 2);
 
   // A full table takes no bomb.
   for (Bomb& b : bombs) b.state = 1;
@@ -401,6 +406,16 @@ TEST_F(MessagesTest, PowerupsPlaceTheItemOrGiveItToAPlayer) {
   EXPECT_EQ(powerupItem.active, 0);
   EXPECT_GE(messageLog.lineY, LOG_ANNOUNCE_MIN_Y);  // an empty line added
   EXPECT_GT(messageLog.lineY, lineBefore);
+
+  // A type without an announcement is still the player's, with an empty
+  // line, and the item on the field is taken all the same.
+  powerupItem.active = 1;
+  const int lineThen = messageLog.lineY;
+  HandleInts(MSG_POWERUP, {1, 7, 0, 0});
+  EXPECT_EQ(players[1].powerup, 7);
+  EXPECT_EQ(players[1].powerupTimer, 1000);
+  EXPECT_EQ(powerupItem.active, 0);
+  EXPECT_GT(messageLog.lineY, lineThen);
 }
 
 TEST_F(MessagesTest, GamePhasesStartPlayOrGoBackToTheLobby) {
@@ -465,7 +480,6 @@ TEST_F(MessagesTest, FramesOutOfRangeShortOrOffTheFieldChangeNothing) {
       {"dig of player 9", MSG_HOLE_DUG, Ints({32, 48, 1, 9})},
       {"bomb reach 41", MSG_BOMB_DROPPED, Ints({32, 32, 0, 41, 1})},
       {"bomb reach -1", MSG_BOMB_DROPPED, Ints({32, 32, 0, -1, 1})},
-      {"bomb type 2", MSG_BOMB_DROPPED, Ints({32, 32, 2, 1, 1})},
       {"bomb off the field", MSG_BOMB_DROPPED, Ints({32, -100, 0, 1, 1})},
       {"ignite slot 96", MSG_BOMB_IGNITE, Ints({96})},
       {"ignite slot -1", MSG_BOMB_IGNITE, Ints({-1})},
@@ -484,7 +498,6 @@ TEST_F(MessagesTest, FramesOutOfRangeShortOrOffTheFieldChangeNothing) {
       {"item kind -1", MSG_POWERUP, Ints({100, -1, 32, 32})},
       {"item off the field", MSG_POWERUP, Ints({100, 1, 32, 700})},
       {"power-up for player 4", MSG_POWERUP, Ints({4, 1, 0, 0})},
-      {"power-up type 6", MSG_POWERUP, Ints({1, 6, 0, 0})},
       {"rope target far off", MSG_ROPE_CAUGHT, Ints({32, 32, -100, 1})},
       {"short kill", MSG_KILL, Ints({-1, 2})},
       {"short setup", MSG_PLAYER_SETUP, Bytes(91, 0)},
