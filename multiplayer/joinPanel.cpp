@@ -111,7 +111,6 @@ void RunGameList() {
     std::memset(directIpText, 0, sizeof(directIpText));
     std::memcpy(directIpText, address.text, std::strlen(address.text));
     Connect();
-    return;
   }
   if (static_cast<long long>(first) + JOIN_ROWS_PER_PAGE < hostedGameCount &&
       RunPageBar(301, "more", 308)) {

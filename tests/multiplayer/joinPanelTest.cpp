@@ -111,6 +111,12 @@ TEST_F(JoinPanelTest, TwelveGamesMakeThreePagesWithTheirBarsAndRowsConnectToThei
     hostedGamesPage = p;
     for (int r = 0; r < 5; ++r) EXPECT_EQ(ConnectThroughRow(r), pages[p].rows[r]) << p << "/" << r;
 
+    // The frame of a click draws the whole page, its page bars included.
+    hostedGamesPage = p;
+    ConnectThroughRow(0);
+    EXPECT_EQ(backSurface->Row(PANEL_Y - 1)[PANEL_X + 308] == 0xF800, pages[p].next) << p;
+    EXPECT_EQ(backSurface->Row(PANEL_Y - 1)[PANEL_X - 8] == 0xF800, pages[p].previous) << p;
+
     hostedGamesPage = p;
     Click(NEXT_BAR);
     EXPECT_EQ(hostedGamesPage, pages[p].next ? p + 1 : p) << p;
