@@ -1,6 +1,7 @@
 #include "game/actor.h"
 
 #include "common/hooks.h"
+#include "common/match.h"
 #include "common/session.h"
 #include "game/bombs.h"
 #include "game/carts.h"
@@ -82,6 +83,14 @@ int EnemySlotIndex(const ActorRecord& record) {
     if (&record == static_cast<const ActorRecord*>(&enemies[slot])) return slot;
   }
   return -1;
+}
+
+void ActorRecord::TakeStartingStock(const PlayerSetupRecord& setup, bool cooperative) {
+  lives = cooperative ? 0 : setup.lives;
+  horizontalBombs = cooperative ? 0 : setup.horizontalBombs;
+  verticalBombs = cooperative ? 0 : setup.verticalBombs;
+  ropes = cooperative ? 0 : setup.ropes;
+  gasCans = cooperative ? 0 : setup.gasCans;
 }
 
 ContactCode ActorRecord::ProbeActorContact() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct PathNode;
+struct PlayerSetupRecord;
 
 // An actor's pose; also the row of its sprite sheet.
 enum Facing {
@@ -107,6 +108,11 @@ struct ActorRecord {
   // animation, the sprite (left out when skipDraw is 1) and, for the local
   // player, the deaths by touch. The play frame and the enemy loop pass 0.
   void UpdateActor(int skipDraw);
+
+  // The stock a player starts a match with: its extra lives, bombs of both
+  // kinds, ropes and gas cans from its setup; none of them in a cooperative
+  // match.
+  void TakeStartingStock(const PlayerSetupRecord& setup, bool cooperative);
 };
 
 // An enemy slot: the common record, then the route finder's tail.

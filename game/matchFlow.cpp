@@ -218,14 +218,7 @@ void StartRematch() {
   level.LoadLevelFile();
   matchStartTime = timeGetTime();
   if (LocalPlayerKnown()) {
-    ActorRecord& local = players[localPlayerIndex];
-    const PlayerSetupRecord& setup = playerSetups[localPlayerIndex];
-    const bool stock = !Cooperative();
-    local.lives = stock ? setup.lives : 0;
-    local.horizontalBombs = stock ? setup.horizontalBombs : 0;
-    local.verticalBombs = stock ? setup.verticalBombs : 0;
-    local.ropes = stock ? setup.ropes : 0;
-    local.gasCans = stock ? setup.gasCans : 0;
+    players[localPlayerIndex].TakeStartingStock(playerSetups[localPlayerIndex], Cooperative());
   }
   SendGamePhase(PHASE_LOAD_LEVEL);
 }

@@ -283,14 +283,7 @@ void BeginGame() {
   playMode = 3;
   level.LoadLevelFile();
 
-  const PlayerSetupRecord& own = playerSetups[0];
-  const bool stock = own.cooperative == 0;
-  ActorRecord& host = players[0];
-  host.lives = stock ? own.lives : 0;
-  host.horizontalBombs = stock ? own.horizontalBombs : 0;
-  host.verticalBombs = stock ? own.verticalBombs : 0;
-  host.ropes = stock ? own.ropes : 0;
-  host.gasCans = stock ? own.gasCans : 0;
+  players[0].TakeStartingStock(playerSetups[0], playerSetups[0].cooperative != 0);
 
   // A new match starts with no counter and no winner of the last one.
   ResetMatchStats();

@@ -365,15 +365,7 @@ void TakeGamePhase(Payload in) {
     CloseReceivedMapFile();
     level.LoadLevelFile();
     const int local = netIsHost == 1 ? 0 : localPlayerIndex;
-    if (IsPlayerIndex(local)) {
-      ActorRecord& player = players[local];
-      const PlayerSetupRecord& setup = playerSetups[local];
-      player.lives = cooperative ? 0 : setup.lives;
-      player.horizontalBombs = cooperative ? 0 : setup.horizontalBombs;
-      player.verticalBombs = cooperative ? 0 : setup.verticalBombs;
-      player.ropes = cooperative ? 0 : setup.ropes;
-      player.gasCans = cooperative ? 0 : setup.gasCans;
-    }
+    if (IsPlayerIndex(local)) players[local].TakeStartingStock(playerSetups[local], cooperative);
     matchStartTime = timeGetTime();
   } else if (code == 3) {
     inLobby = 1;

@@ -433,6 +433,45 @@ TEST_F(MessagesTest, GamePhasesStartPlayOrGoBackToTheLobby) {
   EXPECT_EQ(inLobby, 1);
 }
 
+// The load phase on a client: the received level, a fresh match and the
+// local player's own starting stock, none at all in a cooperative match.
+TEST_F(MessagesTest, TheLoadPhaseStartsAFreshMatchWithTheLocalPlayersStock) {
+  testSupport::WriteFile("Arena.txt", "WORLD 2\r\nEND\r\n");
+  for (const int cooperative : {0, 1}) {
+    AsClient(2);
+    std::strcpy(level.name, "Arena");
+    menuMode = 1;
+    inLobby = 1;
+    playMode = 1;
+    playerSetups[0].cooperative = cooperative;
+    playerSetups[2].lives = 3;
+    playerSetups[2].horizontalBombs = 4;
+    playerSetups[2].verticalBombs = 5;
+    playerSetups[2].ropes = 2;
+    playerSetups[2].gasCans = 1;
+    playerSetups[1].lives = 9;
+    players[1].lives = 7;
+    matchStats[1].goldFound = 6;
+    localWon = 1;
+    HandleInts(MSG_GAME_PHASE, {1});
+    EXPECT_EQ(menuMode, 0) << cooperative;
+    EXPECT_EQ(inLobby, 0) << cooperative;
+    EXPECT_EQ(playMode, 3) << cooperative;
+    EXPECT_EQ(matchStats[1].goldFound, 0) << cooperative;
+    EXPECT_EQ(localWon, 0) << cooperative;
+    const ActorRecord& local = players[2];
+    const int stock = cooperative == 0 ? 1 : 0;
+    EXPECT_EQ(local.lives, 3 * stock) << cooperative;
+    EXPECT_EQ(local.horizontalBombs, 4 * stock) << cooperative;
+    EXPECT_EQ(local.verticalBombs, 5 * stock) << cooperative;
+    EXPECT_EQ(local.ropes, 2 * stock) << cooperative;
+    EXPECT_EQ(local.gasCans, 1 * stock) << cooperative;
+    EXPECT_EQ(players[1].lives, 7) << cooperative;  // only the local player's
+  }
+  ResetModes();
+  ResetGameState();
+}
+
 TEST_F(MessagesTest, MovesAndJumpsPlaceThePlayerAndTheWiresNoTargetIsMinusOne) {
   AsClient(2);
   HandleInts(MSG_MOVE_TARGET, {1000, 64, 48, 32, 1});
