@@ -292,13 +292,7 @@ void GameMenu::RunGameMenu() {
     if (Inside(fieldX, fieldY, x, y + 84, x + 80, y + 108)) visible = 0;
     if (Inside(fieldX, fieldY, x, y + 114, x + 80, y + 138) && netInGame == 1) {
       netInGame = 0;
-      if (netIsHost == 1) {
-        for (int k = 1; k <= 3; ++k) {
-          if (players[k].connected != 0) SendQuitNoticeAndWait(k);
-        }
-      } else {
-        SendQuitNoticeAndWait(0);
-      }
+      SendQuitNoticesToPeers();
       CloseNetSession();
     }
   }

@@ -378,15 +378,9 @@ void RunDisconnect() {
   const bool over = CursorIn(350, 182, 450, 197);
   DrawRectOutline(350, 182, 450, 197, 1, over ? YELLOW : WHITE, backSurface);
   if (!over || !LeftDown()) return;
-  if (IsHost()) {
-    // Every client is told, as the in-match menu does, so none waits on a
-    // host that is gone.
-    for (int k = 1; k < 4; ++k) {
-      if (players[k].connected != 0) SendQuitNoticeAndWait(k);
-    }
-  } else {
-    SendQuitNoticeAndWait(0);
-  }
+  // A host tells every client too, as the in-match menu does, so none
+  // waits on a host that is gone.
+  SendQuitNoticesToPeers();
   CloseNetSession();
   netInGame = 0;
   // The others have been told to leave: the lobby no longer shows them.

@@ -114,6 +114,23 @@ void BuildSetupPayload(int s, BYTE (&payload)[PLAYER_SETUP_BYTES + 4]) {
   PutInt32LE(payload + PLAYER_SETUP_BYTES, s);
 }
 
+// The six option commands, then the four setups, each flushed to the slot
+// at once; with `wait` each setup is an acknowledged send.
+void SendMatchSettingsTo(int slot, bool wait) {
+  FlushQueuedForEveryone();
+  QueueOptionCommands();
+  for (int s = 1; s <= 4; ++s) {
+    BYTE payload[PLAYER_SETUP_BYTES + 4];
+    BuildSetupPayload(s, payload);
+    if (wait) {
+      SendAndWait(MSG_PLAYER_SETUP, payload, sizeof(payload), 1, slot, ABORTED, true);
+    } else {
+      QueueNetMessage(MSG_PLAYER_SETUP, payload, sizeof(payload));
+      FlushNetQueue(slot);
+    }
+  }
+}
+
 void DrawWaitingBox(int slot) {
   if (backSurface == nullptr || frontSurface == nullptr) return;
   FillRectClipped(219, 229, 421, 251, GREEN, backSurface);
@@ -149,26 +166,9 @@ void SendMapNameAndWait(int slot) {
               true);
 }
 
-void SendMatchSettingsAndWait(int slot) {
-  FlushQueuedForEveryone();
-  QueueOptionCommands();
-  for (int s = 1; s <= 4; ++s) {
-    BYTE payload[PLAYER_SETUP_BYTES + 4];
-    BuildSetupPayload(s, payload);
-    SendAndWait(MSG_PLAYER_SETUP, payload, sizeof(payload), 1, slot, ABORTED, true);
-  }
-}
+void SendMatchSettingsAndWait(int slot) { SendMatchSettingsTo(slot, true); }
 
-void SendMatchSettings(int slot) {
-  FlushQueuedForEveryone();
-  QueueOptionCommands();
-  for (int s = 1; s <= 4; ++s) {
-    BYTE payload[PLAYER_SETUP_BYTES + 4];
-    BuildSetupPayload(s, payload);
-    QueueNetMessage(MSG_PLAYER_SETUP, payload, sizeof(payload));
-    FlushNetQueue(slot);
-  }
-}
+void SendMatchSettings(int slot) { SendMatchSettingsTo(slot, false); }
 
 void SendMapLineAndWait(const char* line, int expected, int slot) {
   char text[MAP_LINE_SIZE] = {};
@@ -188,6 +188,16 @@ void SendQuitNoticeAndWait(int slot) {
   PutInt32LE(payload, 1);
   PutInt32LE(payload + 4, localPlayerIndex);
   SendAndWait(MSG_QUIT_NOTICE, payload, sizeof(payload), 1, slot, ABORTED, true);
+}
+
+void SendQuitNoticesToPeers() {
+  if (netIsHost != 1) {
+    SendQuitNoticeAndWait(0);
+    return;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    if (players[k].connected != 0) SendQuitNoticeAndWait(k);
+  }
 }
 
 void WelcomeNewClient(int slot) {

@@ -39,6 +39,9 @@ void SendMapLineAndWait(const char* line, int expected, int slot);
 void SendWelcomeAndWait(int slot);
 // The quit notice naming localPlayerIndex; 0 on a client (the host).
 void SendQuitNoticeAndWait(int slot);
+// Leaving the session: a host sends the quit notice to each connected
+// client in slot order, a client to its host.
+void SendQuitNoticesToPeers();
 
 // The host welcomes a newly accepted client in slot 1-3: the match
 // settings, the map name, the colours and names of the other players, its
