@@ -175,6 +175,23 @@ void AcceptClient() {
   }
 }
 
+// WinSock started and the session's main socket made, its events selected
+// for the game window. A socket that cannot be made is shown for a moment
+// and ends the session again: false.
+bool OpenMainSocket(long events) {
+  WSADATA data;
+  WSAStartup(MAKEWORD(1, 1), &data);
+  winsockStarted = 1;
+  mainSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (mainSocket == INVALID_SOCKET) {
+    ShowSocketError("Error:  Error creating socket.", 50);
+    CloseNetSession();
+    return false;
+  }
+  WSAAsyncSelect(mainSocket, mainWindow, WM_NET_EVENT, events);
+  return true;
+}
+
 // A connection of the session reported an error, or its peer closed it.
 // What was still received is handled first (a quit notice may be there).
 void EndConnection(int connection) {
@@ -199,16 +216,7 @@ int StartHost() {
   // A session still open (a second Launch Host, a host that was a client)
   // is closed first, so its listener and clients are never left behind.
   if (winsockStarted != 0) CloseNetSession();
-  WSADATA data;
-  WSAStartup(MAKEWORD(1, 1), &data);
-  winsockStarted = 1;
-  mainSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (mainSocket == INVALID_SOCKET) {
-    ShowSocketError("Error:  Error creating socket.", 50);
-    CloseNetSession();
-    return 1;
-  }
-  WSAAsyncSelect(mainSocket, mainWindow, WM_NET_EVENT, LISTEN_EVENTS);
+  if (!OpenMainSocket(LISTEN_EVENTS)) return 1;
   if (netIsHost != 1) return 0;
   SetStreamOptions(mainSocket);
   // Hosting again right after a match: the port's last connections may
@@ -252,16 +260,7 @@ int StartClient(char* addressText, std::size_t capacity) {
   connectStartTime = timeGetTime();
   ClearSurface(frontSurface, 0);
 
-  WSADATA data;
-  WSAStartup(MAKEWORD(1, 1), &data);
-  winsockStarted = 1;
-  mainSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (mainSocket == INVALID_SOCKET) {
-    ShowSocketError("Error:  Error creating socket.", 50);
-    CloseNetSession();
-    return 1;
-  }
-  WSAAsyncSelect(mainSocket, mainWindow, WM_NET_EVENT, CLIENT_EVENTS);
+  if (!OpenMainSocket(CLIENT_EVENTS)) return 1;
   // A new connection starts with empty buffers.
   ClearReceiveBuffer(0);
   ClearPendingSend(0);
